@@ -1,0 +1,44 @@
+#include "LyrandelAudioProcessor.h"
+
+LyrandelAudioProcessor::LyrandelAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterTree (*this, nullptr, "PARAMETERS", createParameterLayout())
+{
+    previewGates.fill (1.0f);
+    previewVelocities.fill (1.0f);
+    stepNotes.fill (-1);
+    stepVelocities.fill (1.0f);
+}
+
+LyrandelAudioProcessor::~LyrandelAudioProcessor() = default;
+
+const juce::String LyrandelAudioProcessor::getName() const    { return "Lyrandel"; }
+
+double LyrandelAudioProcessor::getTailLengthSeconds() const   { return 10.0; }
+bool LyrandelAudioProcessor::acceptsMidi() const              { return true; }
+bool LyrandelAudioProcessor::producesMidi() const             { return true; }
+bool LyrandelAudioProcessor::isMidiEffect() const             { return false; }
+
+juce::AudioProcessorEditor* LyrandelAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool LyrandelAudioProcessor::hasEditor() const                { return true; }
+
+int LyrandelAudioProcessor::getNumPrograms()                  { return 1; }
+int LyrandelAudioProcessor::getCurrentProgram()               { return 0; }
+void LyrandelAudioProcessor::setCurrentProgram (int)          {}
+const juce::String LyrandelAudioProcessor::getProgramName (int) { return "Init"; }
+void LyrandelAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool LyrandelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LyrandelAudioProcessor();
+}

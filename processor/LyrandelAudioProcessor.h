@@ -1,0 +1,152 @@
+#pragma once
+
+#include "KeyState.h"
+#include "SettingsSnapshot.h"
+#include "Voice.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+
+/** The plug-in object the host creates: parameters and saved state, the step clock
+    and MIDI handling, the voices, filter, delay and reverb, and the display state
+    the editor reads.
+*/
+class LyrandelAudioProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numVoices = 24;
+    static constexpr int scopeLength = 128;
+    static constexpr int numKeys = 128;
+
+    LyrandelAudioProcessor();
+    ~LyrandelAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double newSampleRate, int largestBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    /** The 85 parameters in host order. */
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    /** Asks the audio thread to silence and restart the engine at its next block. */
+    void requestReset() noexcept;
+
+    /** Returns every parameter to its default as a host-visible change, then requests a reset. */
+    void resetParametersToDefaults();
+
+    /** The settings the current block reads. */
+    const SettingsSnapshot& getSettings() const noexcept          { return settings; }
+
+    /** True while a reset request waits for the next block. */
+    bool isResetPending() const noexcept                           { return resetRequested.load(); }
+
+    juce::AudioProcessorValueTreeState parameterTree;
+
+private:
+    //==============================================================================
+    void loadSettings() noexcept;
+    bool readBool (const char* id, bool defaultValue) const noexcept;
+    int32_t readInt (const char* id, int32_t defaultValue) const noexcept;
+    float readFloat (const char* id, float defaultValue) const noexcept;
+
+    //==============================================================================
+    std::array<Voice, numVoices> voices;
+    std::array<KeyState, numKeys> keys {};
+    uint64_t keyPressCounter = 0;
+    uint64_t voiceStartCounter = 0;
+    double sampleRate = 44100.0;
+    int32_t maxBlockSize = 0;
+    float pitchBendSemitones = 0.0f;
+    SettingsSnapshot settings;
+
+    bool previousFilterEnabled = true;
+    int32_t previousFilterMode = 0;
+    bool previousFilterSlope = true;
+    bool previousMathEnabled = true;
+    int32_t previousOutputRoute = 0;
+    bool previousDelayEnabled = false;
+    bool previousReverbEnabled = false;
+
+    bool sustainPedalDown = false;
+    bool sequenceRunning = false;
+    bool hostWasPlaying = false;
+    int32_t stepIndex = -1;
+    int32_t stepVoice = -1;
+    double samplesToNextStep = 0.0;
+    double samplesToGateOff = 0.0;
+
+    juce::MidiBuffer midiOut;
+    int32_t midiOutPosition = 0;
+    int32_t soundingMidiNote = -1;
+    int32_t deferredMidiNoteOff = -1;
+    float stepVelocity = 0.0f;
+    bool midiOutOpen = false;
+
+    juce::AudioBuffer<float> delayLine;
+    int32_t delayWritePosition = 0;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> delaySamplesSmoother;
+    juce::Reverb reverb;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGainSmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative> cutoffSmoother;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> voiceGainSmoother;
+    float smoothedCutoff = 7600.0f;
+
+    std::array<float, scopeLength> previewValues {};
+    std::array<float, scopeLength> previewGates {};
+    std::array<float, scopeLength> previewVelocities {};
+    std::array<int32_t, scopeLength> stepNotes {};
+    std::array<float, scopeLength> stepVelocities {};
+    float currentX = 0.0f;
+    float currentY = 0.0f;
+    int32_t currentNote = -1;
+    std::atomic<uint64_t> currentPointSequence { 0 };
+    std::atomic<uint64_t> scopeGeneration { 0 };
+    int32_t playhead = -1;
+    int32_t currentStep = -1;
+    int32_t scopePointCount = 16;
+    int32_t lastBaseKey = 60;
+    int32_t scopeBaseNote = 60;
+    int32_t scopeFamily = 0;
+    int32_t scopeSystem = 0;
+    int32_t computedPointCount = 0;
+    float scopeRateBeats = 0.25f;
+    float scopeGateLength = 0.72f;
+    std::atomic<float> outputPeak { 0.0f };
+    int32_t currentStepNote = -1;
+    std::atomic<bool> resetRequested { false };
+    uint64_t scopeSettingsHash = 0;
+    int32_t previewFillIndex = scopeLength;
+    int32_t stepFillIndex = scopeLength;
+    int32_t scopeCountdown = 0;
+
+    friend struct LyrandelProcessorTestAccess;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LyrandelAudioProcessor)
+};
