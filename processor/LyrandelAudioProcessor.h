@@ -76,6 +76,8 @@ private:
     int32_t readInt (const char* id, int32_t defaultValue) const noexcept;
     float readFloat (const char* id, float defaultValue) const noexcept;
 
+    void legaliseRestoredState (juce::ValueTree& restored);
+
     //==============================================================================
     std::array<Voice, numVoices> voices;
     std::array<KeyState, numKeys> keys {};

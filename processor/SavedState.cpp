@@ -48,6 +48,29 @@ namespace
         return deepest;
     }
 
+    /** Makes a restored tree hold only values the parameters can take, so that
+        what is restored is exactly what the next save writes. */
+    void legaliseRestoredStateValues (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& tree)
+    {
+        for (auto child : restored)
+        {
+            auto* parameter = tree.getParameter (child.getProperty ("id").toString());
+
+            if (parameter == nullptr || ! child.hasProperty ("value"))
+                continue;
+
+            const auto value = (double) child.getProperty ("value");
+            const auto& range = parameter->getNormalisableRange();
+
+            // a non-finite value would be held, reported to the host and saved again;
+            // one outside the range would be saved as it came although never held
+            if (! std::isfinite (value))
+                child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+            else if (value < range.start || value > range.end)
+                child.setProperty ("value", juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+        }
+    }
+
     /** The XML of a blob in the framework's state envelope, or null when the bytes are not one. */
     std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes)
     {
@@ -74,16 +97,31 @@ namespace
     }
 }
 
+void LyrandelAudioProcessor::legaliseRestoredState (juce::ValueTree& restored)
+{
+    legaliseRestoredStateValues (restored, parameterTree);
+
+    // a parameter missing from the blob keeps its current value
+    for (auto* parameter : getParameters())
+    {
+        const auto& id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
+
+        if (! restored.getChildWithProperty ("id", id).isValid())
+        {
+            juce::ValueTree child ("PARAM");
+            child.setProperty ("id", id, nullptr);
+            child.setProperty ("value", parameterTree.getRawParameterValue (id)->load(), nullptr);
+            restored.appendChild (child, nullptr);
+        }
+    }
+}
+
 void LyrandelAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = parameterTree.copyState();
 
     if (auto xml = state.createXml())
-    {
-        // a restored lower-case root must still be saved as the tree's own type
-        xml->setTagName (parameterTree.state.getType());
         copyXmlToBinary (*xml, destData);
-    }
 }
 
 void LyrandelAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -92,21 +130,10 @@ void LyrandelAudioProcessor::setStateInformation (const void* data, int sizeInBy
     {
         if (xml->hasTagName (parameterTree.state.getType()))
         {
-            auto restored = juce::ValueTree::fromXml (*xml);
-
-            // a non-finite value would be held, reported to the host and saved again
-            for (auto child : restored)
-            {
-                if (! child.hasProperty ("value"))
-                    continue;
-
-                const auto value = (double) child.getProperty ("value");
-
-                if (! std::isfinite (value))
-                    if (auto* parameter = parameterTree.getParameter (child.getProperty ("id").toString()))
-                        child.setProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
-            }
-
+            // the tree keeps its own type even when the blob's root differs in case
+            juce::ValueTree restored (parameterTree.state.getType());
+            restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
+            legaliseRestoredState (restored);
             parameterTree.replaceState (restored);
         }
     }

@@ -8,6 +8,12 @@ namespace
 {
     constexpr int32_t primeTable[17] = { 2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59 };
     constexpr double goldenRatio = 1.618033988749895;
+
+    // 2N - 2 in wrap-around 32-bit arithmetic, so an absurd step count cannot overflow
+    int32_t pingPongLength (int32_t n) noexcept
+    {
+        return wrappingSub (wrappingMul (2, n), 2);
+    }
 }
 
 int32_t activeSystemIndex (const SettingsSnapshot& settings) noexcept
@@ -26,7 +32,7 @@ int32_t activeSystemIndex (const SettingsSnapshot& settings) noexcept
 int32_t passLength (const SettingsSnapshot& settings, int32_t steps) noexcept
 {
     const auto n = effectiveSteps (steps);
-    return settings.traversal == 2 ? 2 * n - 2 : n;
+    return settings.traversal == 2 ? pingPongLength (n) : n;
 }
 
 int32_t primeMultiplier (int32_t steps, int32_t start) noexcept
@@ -88,7 +94,7 @@ int32_t traverseStep (const SettingsSnapshot& settings, int32_t step, int32_t st
 
         case 2:
         {
-            const auto p = 2 * n - 2;
+            const auto p = pingPongLength (n);
             const auto q = positiveMod (step, p);
             return q < n ? q : p - q;
         }
@@ -101,7 +107,7 @@ int32_t traverseStep (const SettingsSnapshot& settings, int32_t step, int32_t st
 
         case 4:
         {
-            const auto p = primeMultiplier (steps, n + 3 * settings.mathFamily);
+            const auto p = primeMultiplier (steps, wrappingAdd (n, wrappingMul (3, settings.mathFamily)));
             return positiveMod (wrappingMul (p, step), n);
         }
 

@@ -46,6 +46,7 @@ inline int32_t floorDiv (int32_t a, int32_t b) noexcept
     return (int32_t) q;
 }
 
+/** The fractional part x - floor (x), in 0..1 for finite x. */
 inline double fract (double x) noexcept           { return x - std::floor (x); }
 
 /** Finite value limited to -1..1; anything non-finite becomes 0. */
@@ -60,6 +61,7 @@ inline double clampUnit (double x) noexcept
     return std::min (1.0, x);
 }
 
+/** tanh that gives 0 for a non-finite argument, so infinity cannot become a full-scale value. */
 inline double safeTanh (double x) noexcept        { return std::isfinite (x) ? std::tanh (x) : 0.0; }
 
 /** Greatest common divisor of |a| and |b|; gcd (a, 0) = |a|. */
@@ -79,6 +81,7 @@ inline int32_t gcd (int32_t a, int32_t b) noexcept
     return (int32_t) (uint32_t) x;
 }
 
+/** Primality by trial division; false below 2. */
 inline bool isPrime (int32_t n) noexcept
 {
     if (n < 2)   return false;
@@ -94,6 +97,7 @@ inline bool isPrime (int32_t n) noexcept
     return true;
 }
 
+/** The number of set bits. */
 inline int32_t popCount (uint32_t v) noexcept
 {
     int32_t count = 0;
@@ -112,7 +116,8 @@ inline uint32_t bitReverse (uint32_t value, int32_t bits) noexcept
 
     uint32_t result = 0;
 
-    for (int32_t i = 0; i < bits && i < 32; ++i)
+    // a bit that would land at position 32 or above falls off the 32-bit result
+    for (int32_t i = std::max (bits - 32, 0); i < bits && i < 32; ++i)
         if ((value >> i) & 1u)
             result |= 1u << (bits - 1 - i);
 
@@ -139,6 +144,19 @@ inline int32_t wrappingSub (int32_t a, int32_t b) noexcept  { return (int32_t) (
 
 /** The step count every evaluator works with: steps, or 2 below 3. */
 inline int32_t effectiveSteps (int32_t steps) noexcept      { return steps > 2 ? steps : 2; }
+
+/** Bit n of the infinite Fibonacci word 0100101001001...; negative n reads as 0. */
+inline int32_t fibonacciWordBit (int32_t n) noexcept
+{
+    constexpr double phi = 1.618033988749895;
+    const auto np = (int64_t) std::max (n, (int32_t) 0);
+
+    // The floors exceed int32 near INT32_MAX; taken in 64 bits their difference is
+    // the same as the difference of the two floors wrapped to 32 bits.
+    const auto lower = (int64_t) std::floor ((double) (np + 1) * phi);
+    const auto upper = (int64_t) std::floor ((double) (np + 2) * phi);
+    return (int32_t) (lower - upper + 2);
+}
 
 //==============================================================================
 // Traversal and dispatch.

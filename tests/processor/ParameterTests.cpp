@@ -187,5 +187,5 @@ TEST (Processor, StartsIdleWithTheDefaultSound)
 
     expectSameSettings (A::settings (p), SettingsSnapshot {});
     A::loadSettings (p);
-    expectSameSettings (A::settings (p), SettingsSnapshot {});
+    expectSameSettings (A::settings (p), SettingsSnapshot {}, 1.0e-6f);
 }

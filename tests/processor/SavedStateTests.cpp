@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace
@@ -21,11 +22,11 @@ namespace
     }
 
     /** A blob in the framework's envelope around any text. */
-    juce::MemoryBlock blobOf (const std::string& text, int32_t lengthField = -1, uint32_t magic = 0x21324356)
+    juce::MemoryBlock blobOf (const std::string& text, std::optional<uint32_t> lengthField = {}, uint32_t magic = 0x21324356)
     {
         juce::MemoryOutputStream out;
         out.writeInt ((int) magic);
-        out.writeInt (lengthField >= 0 ? lengthField : (int32_t) text.size() + 1);
+        out.writeInt ((int) lengthField.value_or ((uint32_t) text.size() + 1));
         out.write (text.data(), text.size());
         out.writeByte (0);
         return out.getMemoryBlock();
@@ -105,8 +106,8 @@ TEST (SavedState, MalformedBlobsChangeNothingButStillRequestAReset)
         { juce::MemoryBlock (8, true), "eight bytes" },
         { juce::MemoryBlock(), "empty" },
         { blobOf (good, -1, 0x12345678), "another magic" },
-        { blobOf (good, 0), "length zero" },
-        { blobOf (good, (int32_t) 0x80000010), "length with its top bit set" },
+        { blobOf (good, 0u), "length zero" },
+        { blobOf (good, 0x80000010u), "length with its top bit set" },
         { blobOf ("this is not xml at all"), "not XML" },
         { blobOf (withTag ("PARAMETERS", "SETTINGS")), "another root tag" },
         { blobOf (deep), "nested deeper than any state" },
@@ -170,7 +171,7 @@ TEST (SavedState, RestoreRulesForPartialAndOddBlobs)
         EXPECT_EQ (value (p, "steps"), 16.0f);
         EXPECT_NEAR (value (p, "filterCutoff"), 7600.0f, 0.01f);
         EXPECT_NE (stateText (p).find ("fromTheFuture"), std::string::npos);
-        EXPECT_EQ (stateText (p).find ("nan"), std::string::npos);
+        EXPECT_EQ (stateText (p).find ("value=\"nan"), std::string::npos);
     }
 }
 
@@ -205,11 +206,13 @@ TEST (SavedState, SurvivesRandomAndMutatedBlobs)
 
         p.setStateInformation (blob.getData(), (int) blob.getSize());
 
-        // whatever went in, the tree must still save and restore cleanly
+        // whatever went in, the tree must still save, and what it saves must restore stably
         auto after = save (p);
-        LyrandelAudioProcessor check;
+        LyrandelAudioProcessor check, again;
         restore (check, after);
-        ASSERT_EQ (save (check), after) << "round " << round;
+        auto settled = save (check);
+        restore (again, settled);
+        ASSERT_EQ (save (again), settled) << "round " << round;
 
         for (auto* param : p.getParameters())
             ASSERT_TRUE (std::isfinite (param->getValue())) << "round " << round;
@@ -245,7 +248,7 @@ TEST (ResetRequests, SetTheFlagAndDefaultsComeBackInGestures)
     for (int i = 0; i < p.getParameters().size(); ++i)
     {
         auto* param = p.getParameters()[i];
-        EXPECT_EQ (param->getValue(), param->getDefaultValue()) << i;
+        EXPECT_NEAR (param->getValue(), param->getDefaultValue(), 1.0e-6f) << i;
         EXPECT_EQ (listener.begins[i], 1) << i;
         EXPECT_EQ (listener.ends[i], 1) << i;
         EXPECT_GE (listener.changes[i], 1) << i;

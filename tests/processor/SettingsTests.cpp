@@ -1,4 +1,5 @@
 #include "support/ProcessorTestAccess.h"
+#include "support/SettingsComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -55,5 +56,5 @@ TEST (SettingsSnapshot, ScopeParametersChangeNothingTheProcessorReads)
 
     A::loadSettings (reference);
     A::loadSettings (changed);
-    EXPECT_EQ (std::memcmp (&A::settings (reference), &A::settings (changed), sizeof (SettingsSnapshot)), 0);
+    expectSameSettings (A::settings (changed), A::settings (reference));
 }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine (packages, JUCE 8 source) and builds the plug-in,
+# the tests, the test host and the benchmarks into build/ (or $LYRANDEL_BUILD_DIR).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${LYRANDEL_BUILD_DIR:-$root/build}"
+
+bash "$root/scripts/install-deps.sh"
+juce_dir="$(bash "$root/scripts/fetch-juce.sh")"
+echo "build: JUCE source $(basename "$juce_dir")"
+
+export PATH="/usr/lib/ccache:$PATH"
+cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DLYRANDEL_JUCE_DIR="$juce_dir" \
+    "$@"
+cmake --build "$build"
+
+echo "build: the plug-in is at $build/Lyrandel_artefacts/Release/VST3/Lyrandel.vst3"
