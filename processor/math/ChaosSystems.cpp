@@ -51,7 +51,7 @@ namespace
     // One-dimensional maps: y is the iterate after x, computed by the same step so
     // that it equals the next index's x to the last bit.
 
-    inline double logisticStep (double r, double x) noexcept    { return r * (x * (1.0 - x)); }
+    inline double logisticStep (double r, double x) noexcept    { return r * x * (1.0 - x); }
     inline double tentStep (double mu, double x) noexcept       { return x < 0.5 ? mu * x : mu * (1.0 - x); }
     inline double sineMapStep (double r, double x) noexcept     { return r * std::sin (pi * x); }
 
