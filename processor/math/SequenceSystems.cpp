@@ -10,6 +10,15 @@ namespace lyrandel
 // arguments stay below a few thousand, so a linear walk is cheap and keeps the
 // functions free of state.
 
+namespace
+{
+    /** (a + b) mod m for a, b already below m, without a division and without overflow. */
+    uint64_t addMod (uint64_t a, uint64_t b, uint64_t m) noexcept
+    {
+        return a >= m - b ? a - (m - b) : a + b;
+    }
+}
+
 /** Fibonacci (or, with lucas, Lucas) number n reduced modulo m; 0 when m < 2. */
 uint64_t fibonacciLucasMod (int32_t n, uint64_t m, bool lucas) noexcept
 {
@@ -24,12 +33,13 @@ uint64_t fibonacciLucasMod (int32_t n, uint64_t m, bool lucas) noexcept
     if (n == 1)
         return 1 % m;
 
-    uint64_t previous = x0;
+    // terms stay reduced, so each sum needs at most one subtraction of m
+    uint64_t previous = x0 % m;
     uint64_t current = 1;
 
-    for (int32_t i = 2; i <= n; ++i)
+    for (int64_t i = 2; i <= n; ++i)
     {
-        const auto next = (current + previous) % m;
+        const auto next = addMod (current, previous, m);
         previous = current;
         current = next;
     }
@@ -48,9 +58,9 @@ uint64_t tribonacciMod (int32_t n, uint64_t m) noexcept
 
     uint64_t t0 = 0, t1 = 0, t2 = 1;
 
-    for (int32_t i = 3; i <= n; ++i)
+    for (int64_t i = 3; i <= n; ++i)
     {
-        const auto next = (t2 + t1 + t0) % m;
+        const auto next = addMod (addMod (t2, t1, m), t0, m);
         t0 = t1;
         t1 = t2;
         t2 = next;
@@ -69,7 +79,7 @@ uint64_t pellMod (int32_t n, uint64_t m) noexcept
 
     for (int32_t i = 0; i < n; ++i)
     {
-        const auto next = (a + 2 * b) % m;
+        const auto next = addMod (a, addMod (b, b, m), m);
         a = b;
         b = next;
     }
@@ -87,7 +97,7 @@ uint64_t jacobsthalMod (int32_t n, uint64_t m) noexcept
 
     for (int32_t i = 0; i < n; ++i)
     {
-        const auto next = (b + 2 * a) % m;
+        const auto next = addMod (b, addMod (a, a, m), m);
         a = b;
         b = next;
     }
