@@ -79,6 +79,54 @@ private:
     void legaliseRestoredState (juce::ValueTree& restored);
 
     //==============================================================================
+    // Held keys and step clock
+    void handleMidiMessage (const juce::MidiMessage& message);
+    void handleMathEngineSwitch();
+    void startSequence (bool force);
+    void stopSequence();
+    void tickStepClock (double samplesPerStep);
+    bool anyKeyHeld() const noexcept;
+
+    //==============================================================================
+    // MIDI output
+    void handleOutputRouteSwitch();
+
+    //==============================================================================
+    // Voices
+    int startVoice (int note, float velocity, bool sequenced) noexcept;
+    void releaseVoice (int slot) noexcept;
+    void releaseKeyVoices (int note) noexcept;
+    void killAllVoices() noexcept;
+    float renderVoice (Voice& voice) noexcept;
+    float renderVoices (int& activeVoices) noexcept;   // one sample of all 24, in slot order
+    void updateVoicePitch (Voice& voice) noexcept;
+    void updateEnvelopeParameters() noexcept;
+    void resetVoice (Voice& voice) noexcept;
+
+    //==============================================================================
+    // Delay and reverb
+    void processDelay (juce::AudioBuffer<float>& buffer, double tempo) noexcept;
+    void clearDelayLine() noexcept;
+    void updateReverbParameters() noexcept;
+
+    //==============================================================================
+    // Math scope
+    void buildMathScope (int numSamples);
+
+    //==============================================================================
+    /** Step length in beats by "rate" choice. */
+    static constexpr std::array<double, 12> rateBeatTable { 4.0, 2.0, 1.0, 0.5, 0.25, 0.125,
+                                                            1.5, 0.75, 0.375,
+                                                            2.0 / 3.0, 1.0 / 3.0, 1.0 / 6.0 };
+
+    /** Semitone offset of the second oscillator by "osc2Interval" choice. */
+    static constexpr std::array<int32_t, 7> osc2IntervalTable { -24, -12, 0, 7, 12, 19, 24 };
+
+    /** Delay length in beats by "delayDivision" choice. */
+    static constexpr std::array<double, 8> delayDivisionBeatTable { 2.0, 1.0, 0.5, 0.25, 1.5, 0.75,
+                                                                    2.0 / 3.0, 1.0 / 3.0 };
+
+    //==============================================================================
     std::array<Voice, numVoices> voices;
     std::array<KeyState, numKeys> keys {};
     uint64_t keyPressCounter = 0;

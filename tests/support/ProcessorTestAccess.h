@@ -17,6 +17,24 @@ struct LyrandelProcessorTestAccess
     static int currentNote (const P& p)                    { return p.currentNote; }
     static int playhead (const P& p)                       { return p.playhead; }
     static const std::array<KeyState, P::numKeys>& keys (const P& p) { return p.keys; }
+
+    // Voice engine
+    static std::array<Voice, P::numVoices>& voices (P& p)  { return p.voices; }
+    static int startVoice (P& p, int note, float velocity, bool sequenced = true) { return p.startVoice (note, velocity, sequenced); }
+    static void releaseVoice (P& p, int slot)              { p.releaseVoice (slot); }
+    static void releaseKeyVoices (P& p, int note)          { p.releaseKeyVoices (note); }
+    static void killAllVoices (P& p)                       { p.killAllVoices(); }
+    static float renderVoice (P& p, int slot)              { return p.renderVoice (p.voices[(size_t) slot]); }
+    static void updateEnvelopeParameters (P& p)            { p.updateEnvelopeParameters(); }
+    static float& pitchBendSemitones (P& p)                { return p.pitchBendSemitones; }
+    static float& smoothedCutoff (P& p)                    { return p.smoothedCutoff; }
+    static float voiceGain (const P& p)                    { return p.voiceGainSmoother.getCurrentValue(); }
+    static float outputGain (const P& p)                   { return p.outputGainSmoother.getCurrentValue(); }
+    static float outputPeak (const P& p)                   { return p.outputPeak.load(); }
+
+    // Delay and reverb
+    static void processDelay (P& p, juce::AudioBuffer<float>& buffer, double tempo) { p.processDelay (buffer, tempo); }
+    static const juce::AudioBuffer<float>& delayLine (const P& p) { return p.delayLine; }
 };
 
 /** Sets a parameter by ID in its own unit, as the host would. */

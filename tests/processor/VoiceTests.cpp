@@ -1,0 +1,331 @@
+#include "support/EngineRendering.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    using A = LyrandelProcessorTestAccess;
+
+    double noteFrequency (double note)
+    {
+        return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+    }
+}
+
+//==============================================================================
+TEST (VoicePitch, SoundsTheNoteAndFoldsOctavesAboveTheLimit)
+{
+    struct Case { int note; double rate; bool osc2Only; int interval; float detune; double expectedHz; const char* what; };
+    const Case cases[] = {
+        { 69,  48000.0, false, 2, 0.0f,   440.0,                    "A4 is 440 Hz" },
+        { 60,  48000.0, false, 2, 0.0f,   noteFrequency (60),       "middle C" },
+        { 0,   48000.0, false, 2, 0.0f,   noteFrequency (0),        "lowest note" },
+        { 127, 48000.0, false, 2, 0.0f,   noteFrequency (127),      "highest note, below the limit" },
+        { 127, 22050.0, false, 2, 0.0f,   noteFrequency (127) / 2,  "above 0.45 fs drops an octave" },
+        { 127, 44100.0, true,  6, 0.0f,   noteFrequency (127),      "osc 2 at +2 Oct halves twice" },
+        { 60,  48000.0, true,  5, 0.0f,   noteFrequency (79),       "osc 2 at +12th" },
+        { 60,  48000.0, true,  2, 25.0f,  noteFrequency (60.25),    "osc 2 detuned a quarter semitone" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TestEngine engine (c.rate);
+        engine.set ("osc2Enabled", c.osc2Only ? 1.0f : 0.0f);
+        engine.set ("oscBalance", c.osc2Only ? 1.0f : 0.0f);
+        engine.set ("osc2Interval", (float) c.interval);
+        engine.set ("osc2Detune", c.detune);
+        A::startVoice (*engine, c.note, 1.0f);
+
+        const auto seconds = c.note == 0 ? 3.0 : 0.5;
+        const auto out = engine.render ((int) (seconds * c.rate));
+        EXPECT_NEAR (measureFrequency (out, c.rate, 2000), c.expectedHz, c.expectedHz * 1.0e-4);
+    }
+}
+
+TEST (VoicePitch, SecondOscillatorFollowsTheIntervalTableAndDetune)
+{
+    const int semitones[] = { -24, -12, 0, 7, 12, 19, 24 };
+
+    for (const auto detune : { -25.0f, 0.0f, 13.0f })
+    {
+        for (int index = 0; index < 7; ++index)
+        {
+            SCOPED_TRACE (testing::Message() << "interval " << index << ", detune " << detune);
+            TestEngine engine;
+            A::settings (*engine).osc2Interval = index;
+            A::settings (*engine).osc2Detune = detune;
+            const auto slot = A::startVoice (*engine, 48, 1.0f);
+            const auto& voice = A::voices (*engine)[(size_t) slot];
+
+            const auto ratio = voice.increment2 / voice.increment1;
+            EXPECT_NEAR (ratio, std::pow (2.0, (semitones[index] + detune / 100.0) / 12.0), 1.0e-12);
+        }
+    }
+}
+
+TEST (VoicePitch, BendMovesSoundingAndReleasingVoices)
+{
+    for (const auto bend : { -2.0f, 2.0f })
+    {
+        SCOPED_TRACE (bend);
+        TestEngine engine;
+        const auto held = A::startVoice (*engine, 60, 1.0f);
+        const auto released = A::startVoice (*engine, 64, 1.0f);
+        engine.render (256);
+        A::releaseVoice (*engine, released);
+
+        A::pitchBendSemitones (*engine) = bend;
+        engine.render (64);   // every block start refreshes the pitch of active voices
+
+        const auto& voices = A::voices (*engine);
+        const auto incrementOf = [&] (double note) { return juce::MathConstants<double>::twoPi * noteFrequency (note) / 48000.0; };
+        EXPECT_NEAR (voices[(size_t) held].increment1, incrementOf (60 + bend), 1.0e-12);
+        EXPECT_TRUE (voices[(size_t) released].releasing);
+        EXPECT_NEAR (voices[(size_t) released].increment1, incrementOf (64 + bend), 1.0e-12);
+    }
+}
+
+//==============================================================================
+TEST (VoiceLevel, VelocityResponseScalesTheEnvelope)
+{
+    struct Case { float velocity; float response; float expectedGain; };
+    const Case cases[] = {
+        { 0.5f,  0.0f,  1.0f },      // no response: every velocity at full level
+        { 0.5f,  1.0f,  0.5f },      // full response: proportional
+        { 0.25f, 0.72f, 0.46f },
+        { 0.0f,  1.0f,  0.0f },
+        { 1.0f,  0.3f,  1.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "velocity " << c.velocity << ", response " << c.response);
+        TestEngine engine;
+        auto& s = A::settings (*engine);
+        s.velocityResponse = c.response;
+        s.attack = 0.0f;
+        s.decay = 0.0f;
+        s.sustain = 1.0f;
+        s.filterEnabled = false;
+        const auto slot = A::startVoice (*engine, 69, c.velocity);
+
+        auto peak = 0.0f;
+
+        for (int i = 0; i < 4800; ++i)
+            peak = std::max (peak, std::abs (A::renderVoice (*engine, slot)));
+
+        EXPECT_NEAR (A::voices (*engine)[(size_t) slot].level, c.expectedGain, 1.0e-6f);
+        EXPECT_NEAR (peak, 0.34f * c.expectedGain, 2.0e-4f);
+    }
+}
+
+TEST (VoiceLevel, SumIsNormalisedByTheSquareRootOfTheVoiceCount)
+{
+    struct Case { int voices; float gain; };
+    const Case cases[] = { { 1, 1.0f }, { 2, 0.7071068f }, { 4, 0.5f }, { 24, 0.2041241f } };
+
+    TestEngine single;
+    A::startVoice (*single, 57, 1.0f);
+    const auto reference = single.render (4800);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.voices);
+        TestEngine engine;
+
+        for (int v = 0; v < c.voices; ++v)
+            A::startVoice (*engine, 57, 1.0f);
+
+        const auto out = engine.render (4800);
+        EXPECT_NEAR (A::voiceGain (*engine), c.gain, 1.0e-6f);
+
+        // past the 15 ms ramp every sample is n voices times the gain
+        for (size_t i = 1000; i < out.size(); i += 97)
+            EXPECT_NEAR (out[i], reference[i] * (float) c.voices * c.gain, 1.0e-5f);
+    }
+}
+
+TEST (VoiceLevel, NormaliserRampsOverFifteenMilliseconds)
+{
+    TestEngine engine;
+    A::startVoice (*engine, 60, 1.0f);
+    engine.render (1024);
+    A::startVoice (*engine, 67, 1.0f);
+
+    const auto rampLength = 720;    // 15 ms at 48 kHz
+    const auto target = 1.0f / std::sqrt (2.0f);
+
+    for (int i = 1; i <= rampLength + 10; ++i)
+    {
+        engine.render (1, 1);
+
+        if (i == rampLength / 2)
+        {
+            EXPECT_NEAR (A::voiceGain (*engine), 0.5f * (1.0f + target), 1.0e-4f);
+        }
+        else if (i == rampLength - 1)
+        {
+            EXPECT_GT (A::voiceGain (*engine), target);
+        }
+    }
+
+    EXPECT_FLOAT_EQ (A::voiceGain (*engine), target);
+}
+
+//==============================================================================
+TEST (VoiceAllocation, TakesTheLowestIdleSlotAndStealsTheOldest)
+{
+    TestEngine engine;
+    auto& voices = A::voices (*engine);
+
+    for (int n = 0; n < LyrandelAudioProcessor::numVoices; ++n)
+        EXPECT_EQ (A::startVoice (*engine, 40 + n, 1.0f), n);
+
+    // all busy: the earliest start (slot 0) is taken over at once
+    EXPECT_EQ (A::startVoice (*engine, 100, 1.0f), 0);
+    EXPECT_EQ (voices[0].note, 100);
+    EXPECT_FALSE (voices[0].releasing);
+    EXPECT_EQ (voices[0].startStamp, 25u);
+
+    // now slot 1 holds the oldest start
+    EXPECT_EQ (A::startVoice (*engine, 101, 1.0f), 1);
+
+    int active = 0;
+
+    for (const auto& v : voices)
+        active += v.active ? 1 : 0;
+
+    EXPECT_EQ (active, 24);
+
+    // a freed slot in the middle is the lowest idle one, not the one that ended last
+    A::voices (*engine)[9].active = false;
+    A::voices (*engine)[5].active = false;
+    EXPECT_EQ (A::startVoice (*engine, 60, 1.0f), 5);
+}
+
+TEST (VoiceAllocation, EndedVoiceFreesItsSlotAndKeyReleaseSparesSequencedVoices)
+{
+    TestEngine engine;
+    engine.set ("release", 0.02f);
+    auto& voices = A::voices (*engine);
+
+    const auto direct = A::startVoice (*engine, 60, 1.0f, false);
+    const auto sequenced = A::startVoice (*engine, 60, 1.0f, true);
+    engine.render (512);
+
+    A::releaseKeyVoices (*engine, 60);
+    EXPECT_TRUE (voices[(size_t) direct].releasing);
+    EXPECT_FALSE (voices[(size_t) sequenced].releasing);
+
+    engine.render (2000);   // 20 ms release ends
+    EXPECT_FALSE (voices[(size_t) direct].active);
+    EXPECT_EQ (voices[(size_t) direct].note, -1);
+    EXPECT_EQ (A::startVoice (*engine, 62, 1.0f), direct);
+
+    A::killAllVoices (*engine);
+
+    for (const auto& v : voices)
+        EXPECT_FALSE (v.active);
+}
+
+//==============================================================================
+TEST (VoiceEnvelope, StagesTakeTheirTimesInSamples)
+{
+    TestEngine engine;
+    auto& s = A::settings (*engine);
+    s.attack = 0.01f;       // 480 samples
+    s.decay = 0.02f;        // 960 samples from 1 to the sustain level
+    s.sustain = 0.5f;
+    s.release = 0.03f;      // 1440 samples from the level at release
+    s.velocityResponse = 0.0f;
+    s.filterEnabled = false;
+
+    const auto slot = A::startVoice (*engine, 69, 1.0f);
+    const auto& voice = A::voices (*engine)[(size_t) slot];
+
+    std::vector<float> levels;
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        A::renderVoice (*engine, slot);
+        levels.push_back (voice.level);
+    }
+
+    const auto firstAtOrBelow = [&] (float level, size_t from)
+    {
+        for (auto i = from; i < levels.size(); ++i)
+            if (levels[i] <= level)
+                return (int) i;
+
+        return -1;
+    };
+
+    const auto peakAt = (int) (std::max_element (levels.begin(), levels.end()) - levels.begin());
+    EXPECT_NEAR (peakAt + 1, 480, 1);
+    EXPECT_NEAR (firstAtOrBelow (0.5f, (size_t) peakAt) + 1, 480 + 960, 2);
+    EXPECT_FLOAT_EQ (levels.back(), 0.5f);
+
+    A::releaseVoice (*engine, slot);
+    int rendered = 0;
+
+    while (voice.active && rendered < 10000)
+    {
+        A::renderVoice (*engine, slot);
+        ++rendered;
+
+        if (rendered == 720)
+        {
+            EXPECT_NEAR (voice.level, 0.25f, 0.001f);
+        }
+    }
+
+    EXPECT_NEAR (rendered, 1440, 2);
+}
+
+TEST (VoiceEnvelope, ReleaseFadesFromItsLevelWhateverTheBlocksAndLaterNotes)
+{
+    // A release that starts in the decay, with a sustain of 0 and of 0.68. Blocks of
+    // every size refresh the envelope settings, and a note started during the release
+    // refreshes them again; neither may cut or re-rate the released voice.
+    const int releaseSamples = 14400;   // 0.3 s at 48 kHz
+
+    for (const auto sustain : { 0.0f, 0.68f })
+    {
+        for (const auto blockSize : { 1, 17, 64, 512 })
+        {
+            SCOPED_TRACE (testing::Message() << "sustain " << sustain << ", block " << blockSize);
+            TestEngine engine;
+            engine.set ("attack", 0.001f);
+            engine.set ("decay", 1.0f);
+            engine.set ("sustain", sustain);
+            engine.set ("release", 0.3f);
+
+            const auto slot = A::startVoice (*engine, 60, 1.0f);
+            const auto& voice = A::voices (*engine)[(size_t) slot];
+            engine.render (4800, blockSize);
+
+            const auto levelAtRelease = voice.level;
+            ASSERT_GT (levelAtRelease, sustain + 0.05f);
+            A::releaseVoice (*engine, slot);
+
+            int elapsed = 0;
+            const auto advance = [&] (int samples)
+            {
+                engine.render (samples, blockSize);
+                elapsed += samples;
+            };
+
+            advance (releaseSamples / 4);
+            A::startVoice (*engine, 72, 1.0f);      // a later note
+            advance (releaseSamples / 4);
+            EXPECT_NEAR (voice.level, levelAtRelease * 0.5f, 0.002f);
+            EXPECT_TRUE (voice.active);
+
+            advance (releaseSamples / 2 - 3);
+            EXPECT_TRUE (voice.active);
+            advance (6);
+            EXPECT_FALSE (voice.active && voice.note == 60);
+        }
+    }
+}
