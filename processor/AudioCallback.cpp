@@ -22,7 +22,10 @@ void LyrandelAudioProcessor::prepareToPlay (double newSampleRate, int largestBlo
     voiceStartCounter = 0;
     sustainPedalDown = false;
 
-    midiOut.clear();
+    // MIDI carried from a block of 0 samples still has to reach the host
+    if (! midiOutCarried)
+        midiOut.clear();
+
     midiOut.ensureSize ((size_t) std::max (4096, 32 * maxBlockSize));
     midiOutPosition = 0;
 
@@ -73,14 +76,9 @@ void LyrandelAudioProcessor::prepareToPlay (double newSampleRate, int largestBlo
     outputPeak.store (0.0f, std::memory_order_relaxed);
     currentStepNote = -1;
 
-    currentPointSequence.fetch_add (1);
-    currentX = 0.0f;
-    currentY = 0.0f;
-    currentNote = -1;
-    currentStep = -1;
-    currentPointSequence.fetch_add (1);
+    resetCurrentPoint();
 
-    scopeGeneration.fetch_add (1);
+    scopeGeneration.fetch_add (1, std::memory_order_release);
     scopeSettingsHash = 0;
     previewFillIndex = 0;
     stepFillIndex = 0;
@@ -116,7 +114,12 @@ void LyrandelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     buffer.clear();
 
-    midiOut.clear();
+    // what a block of 0 samples generated is kept, at sample 0, for this block
+    if (! midiOutCarried)
+        midiOut.clear();
+
+    midiOutCarried = false;
+    bypassEngaged = false;
     midiOutPosition = 0;
     midiOutOpen = true;
 
@@ -134,6 +137,8 @@ void LyrandelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         sustainPedalDown = false;
         stopSequence();
         killAllVoices();
+        stepVoice = -1;
+        currentStepNote = -1;
         clearDelayLine();
         reverb.reset();
     }
@@ -293,12 +298,46 @@ void LyrandelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     midiOutOpen = false;
 
-    // A block without samples has no position to carry a note-off: hold it for the next.
-    if (numSamples == 0)
-        for (const auto event : midiOut)
-            if (event.numBytes == 3 && (event.data[0] & 0xf0) == 0x80)
-                deferredMidiNoteOff = event.data[1];
-
     midiMessages.clear();
-    midiMessages.addEvents (midiOut, 0, numSamples, 0);
+
+    // a block without samples has no position for its generated MIDI: all of it, in
+    // order, goes out at sample 0 of the next block that has samples
+    if (numSamples == 0)
+        midiOutCarried = ! midiOut.isEmpty();
+    else
+        midiMessages.addEvents (midiOut, 0, numSamples, 0);
+}
+
+void LyrandelAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    // While bypassed the engine sees no keys: stop it once, as all-notes-off would, so
+    // nothing plays on afterwards and a generated note does not hang at the receiver.
+    if (! bypassEngaged)
+    {
+        bypassEngaged = true;
+
+        midiOutOpen = false;
+        allNotesOff();
+    }
+
+    if (buffer.getNumSamples() > 0)
+    {
+        if (midiOutCarried)
+        {
+            for (const auto event : midiOut)
+                midiMessages.addEvent (event.data, event.numBytes, 0);
+
+            midiOut.clear();
+            midiOutCarried = false;
+        }
+
+        if (deferredMidiNoteOff >= 0)
+        {
+            const juce::uint8 noteOff[] { 0x80, (juce::uint8) (deferredMidiNoteOff & 0x7f), 0 };
+            midiMessages.addEvent (noteOff, 3, 0);
+            deferredMidiNoteOff = -1;
+        }
+    }
+
+    juce::AudioProcessor::processBlockBypassed (buffer, midiMessages);
 }

@@ -4,10 +4,14 @@ LyrandelAudioProcessor::LyrandelAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    previewGates.fill (1.0f);
-    previewVelocities.fill (1.0f);
-    stepNotes.fill (-1);
-    stepVelocities.fill (1.0f);
+    for (size_t i = 0; i < (size_t) scopeLength; ++i)
+    {
+        previewValues[i].store (0.0f);
+        previewGates[i].store (1.0f);
+        previewVelocities[i].store (1.0f);
+        stepNotes[i].store (-1);
+        stepVelocities[i].store (1.0f);
+    }
 }
 
 LyrandelAudioProcessor::~LyrandelAudioProcessor() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KeyState.h"
+#include "MathScopeSnapshot.h"
 #include "SettingsSnapshot.h"
 #include "Voice.h"
 
@@ -61,6 +62,18 @@ public:
     /** Returns every parameter to its default as a host-visible change, then requests a reset. */
     void resetParametersToDefaults();
 
+    /** A lock-free copy of the mathematics on display. */
+    MathScopeSnapshot getMathScopeSnapshot() const;
+
+    /** The sounding voices, packed from the first entry; waits for at most one block. */
+    std::array<VoiceDisplayState, numVoices> getVoiceDisplayStates() const;
+
+    /** The decaying output peak. */
+    float getOutputPeak() const noexcept;
+
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
+
     /** The settings the current block reads. */
     const SettingsSnapshot& getSettings() const noexcept          { return settings; }
 
@@ -81,14 +94,21 @@ private:
     //==============================================================================
     // Held keys and step clock
     void handleMidiMessage (const juce::MidiMessage& message);
+    void setSustainPedal (bool down);
     void handleMathEngineSwitch();
     void startSequence (bool force);
     void stopSequence();
     void tickStepClock (double samplesPerStep);
+    void advanceStep (double samplesPerStep);
+    void allNotesOff();
+    int32_t lastHeldKey() const noexcept;
+    float lastHeldKeyVelocity() const noexcept;
     bool anyKeyHeld() const noexcept;
 
     //==============================================================================
     // MIDI output
+    void sendMidiNoteOn (int note, float velocity);
+    void sendMidiNoteOff();
     void handleOutputRouteSwitch();
 
     //==============================================================================
@@ -110,8 +130,11 @@ private:
     void updateReverbParameters() noexcept;
 
     //==============================================================================
-    // Math scope
+    // Math scope: the current point is written only through these, under its sequence lock
     void buildMathScope (int numSamples);
+    void publishCurrentStep (float x, float y, int32_t note, int32_t step) noexcept;
+    void clearCurrentStep() noexcept;
+    void resetCurrentPoint() noexcept;
 
     //==============================================================================
     /** Step length in beats by "rate" choice. */
@@ -168,26 +191,28 @@ private:
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> voiceGainSmoother;
     float smoothedCutoff = 7600.0f;
 
-    std::array<float, scopeLength> previewValues {};
-    std::array<float, scopeLength> previewGates {};
-    std::array<float, scopeLength> previewVelocities {};
-    std::array<int32_t, scopeLength> stepNotes {};
-    std::array<float, scopeLength> stepVelocities {};
-    float currentX = 0.0f;
-    float currentY = 0.0f;
-    int32_t currentNote = -1;
+    // Display state: written on the audio thread, read by the editor without a lock,
+    // so every shared field is atomic (relaxed; the orderings live in MathScope.cpp).
+    std::array<std::atomic<float>, scopeLength> previewValues;
+    std::array<std::atomic<float>, scopeLength> previewGates;
+    std::array<std::atomic<float>, scopeLength> previewVelocities;
+    std::array<std::atomic<int32_t>, scopeLength> stepNotes;
+    std::array<std::atomic<float>, scopeLength> stepVelocities;
+    std::atomic<float> currentX { 0.0f };
+    std::atomic<float> currentY { 0.0f };
+    std::atomic<int32_t> currentNote { -1 };
     std::atomic<uint64_t> currentPointSequence { 0 };
     std::atomic<uint64_t> scopeGeneration { 0 };
-    int32_t playhead = -1;
-    int32_t currentStep = -1;
-    int32_t scopePointCount = 16;
+    std::atomic<int32_t> playhead { -1 };
+    std::atomic<int32_t> currentStep { -1 };
+    std::atomic<int32_t> scopePointCount { 16 };
     int32_t lastBaseKey = 60;
-    int32_t scopeBaseNote = 60;
-    int32_t scopeFamily = 0;
-    int32_t scopeSystem = 0;
-    int32_t computedPointCount = 0;
-    float scopeRateBeats = 0.25f;
-    float scopeGateLength = 0.72f;
+    std::atomic<int32_t> scopeBaseNote { 60 };
+    std::atomic<int32_t> scopeFamily { 0 };
+    std::atomic<int32_t> scopeSystem { 0 };
+    std::atomic<int32_t> computedPointCount { 0 };
+    std::atomic<float> scopeRateBeats { 0.25f };
+    std::atomic<float> scopeGateLength { 0.72f };
     std::atomic<float> outputPeak { 0.0f };
     int32_t currentStepNote = -1;
     std::atomic<bool> resetRequested { false };
@@ -195,6 +220,9 @@ private:
     int32_t previewFillIndex = scopeLength;
     int32_t stepFillIndex = scopeLength;
     int32_t scopeCountdown = 0;
+
+    bool midiOutCarried = false;      // a block of 0 samples left its generated MIDI for the next block
+    bool bypassEngaged = false;       // the host's bypass has silenced the engine
 
     friend struct LyrandelProcessorTestAccess;
 

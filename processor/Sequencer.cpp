@@ -1,28 +1,288 @@
 #include "LyrandelAudioProcessor.h"
+#include "math/StepMapping.h"
 
-// Held keys and step clock: filled in by their own issue.
-
-void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage&)
+void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
 {
+    if (message.isNoteOn())
+    {
+        const auto note = message.getNoteNumber();
+        lastBaseKey = note;
+        const auto any = anyKeyHeld();
+
+        auto& key = keys[(size_t) note];
+        key.held = true;
+        key.sustained = false;
+        key.pressCount = std::min (key.pressCount + 1, (int32_t) 32767);
+        key.velocity = message.getFloatVelocity();
+        key.pressStamp = ++keyPressCounter;
+
+        if (! settings.mathEnabled)
+            startVoice (note, key.velocity, false);
+        else
+            startSequence (settings.resetOnNote || ! any);
+
+        return;
+    }
+
+    if (message.isNoteOff (true))
+    {
+        auto& key = keys[(size_t) message.getNoteNumber()];
+
+        // a stray note-off for a key that is neither held nor pressed changes nothing:
+        // under the pedal it would otherwise create a held key out of thin air
+        if (! key.held && key.pressCount <= 0)
+            return;
+
+        if (key.pressCount > 0 && --key.pressCount > 0)
+            return;
+
+        if (sustainPedalDown)
+        {
+            key.held = true;
+            key.sustained = true;
+            return;
+        }
+
+        key.held = false;
+        key.sustained = false;
+
+        if (! settings.mathEnabled)
+            releaseKeyVoices (message.getNoteNumber());
+        else if (! anyKeyHeld())
+            stopSequence();
+
+        return;
+    }
+
+    if (message.isController() && message.getControllerNumber() == 64)
+    {
+        setSustainPedal (message.getControllerValue() >= 64);
+        return;
+    }
+
+    if (message.isPitchWheel())
+    {
+        pitchBendSemitones = (float) (message.getPitchWheelValue() - 8192) / 8192.0f * 2.0f;
+
+        for (auto& voice : voices)
+            if (voice.active)
+                updateVoicePitch (voice);
+
+        return;
+    }
+
+    if (message.isController() && (message.getControllerNumber() == 123 || message.getControllerNumber() == 120))
+        allNotesOff();
+}
+
+void LyrandelAudioProcessor::allNotesOff()
+{
+    keys.fill ({});
+    sustainPedalDown = false;
+    stopSequence();
+    killAllVoices();
+}
+
+void LyrandelAudioProcessor::setSustainPedal (bool down)
+{
+    if (down == sustainPedalDown)
+        return;
+
+    sustainPedalDown = down;
+
+    if (down)
+        return;
+
+    for (int note = 0; note < numKeys; ++note)
+    {
+        auto& key = keys[(size_t) note];
+
+        if (key.sustained && key.pressCount <= 0)
+        {
+            key.held = false;
+            key.sustained = false;
+
+            if (! settings.mathEnabled)
+                releaseKeyVoices (note);
+        }
+    }
+
+    if (settings.mathEnabled && ! anyKeyHeld())
+        stopSequence();
 }
 
 void LyrandelAudioProcessor::handleMathEngineSwitch()
 {
+    if (settings.mathEnabled)
+    {
+        for (int slot = 0; slot < numVoices; ++slot)
+            if (voices[(size_t) slot].active && ! voices[(size_t) slot].sequenced)
+                releaseVoice (slot);
+
+        if (anyKeyHeld())
+            startSequence (true);
+        else
+            stopSequence();
+
+        return;
+    }
+
+    stopSequence();
+
+    for (int note = 0; note < numKeys; ++note)
+        if (keys[(size_t) note].held)
+            startVoice (note, keys[(size_t) note].velocity, false);
 }
 
-void LyrandelAudioProcessor::startSequence (bool)
+void LyrandelAudioProcessor::startSequence (bool force)
 {
+    if (! anyKeyHeld() || (sequenceRunning && ! force))
+        return;
+
+    sendMidiNoteOff();
+
+    if (stepVoice >= 0)
+        releaseVoice (stepVoice);
+
+    sequenceRunning = true;
+    samplesToNextStep = 0.0;
+    samplesToGateOff = 0.0;
+    stepIndex = -1;
+    stepVoice = -1;
+    playhead = -1;
+    clearCurrentStep();
 }
 
 void LyrandelAudioProcessor::stopSequence()
 {
+    sendMidiNoteOff();
+
+    if (stepVoice >= 0)
+        releaseVoice (stepVoice);
+
+    sequenceRunning = false;
+    stepVelocity = 0.0f;
+    stepVoice = -1;
+    currentStepNote = -1;
+    samplesToNextStep = 0.0;
+    samplesToGateOff = 0.0;
+    playhead = -1;
+    clearCurrentStep();
 }
 
-void LyrandelAudioProcessor::tickStepClock (double)
+void LyrandelAudioProcessor::tickStepClock (double samplesPerStep)
 {
+    if (! settings.mathEnabled)
+    {
+        if (sequenceRunning)
+            stopSequence();
+
+        return;
+    }
+
+    if (! sequenceRunning && anyKeyHeld())
+        startSequence (false);
+
+    if (! sequenceRunning)
+        return;
+
+    if (samplesToGateOff <= 0.0 && (stepVoice >= 0 || soundingMidiNote >= 0))
+    {
+        sendMidiNoteOff();
+        releaseVoice (stepVoice);
+        stepVoice = -1;
+        stepVelocity = 0.0f;
+        currentStepNote = -1;
+    }
+
+    if (samplesToNextStep <= 0.0)
+    {
+        advanceStep (samplesPerStep);
+        samplesToNextStep += std::max (samplesPerStep, 1.0);
+    }
+
+    samplesToNextStep -= 1.0;
+    samplesToGateOff -= 1.0;
+}
+
+void LyrandelAudioProcessor::advanceStep (double samplesPerStep)
+{
+    const auto base = lastHeldKey();
+
+    if (base < 0)
+    {
+        stopSequence();
+        return;
+    }
+
+    sendMidiNoteOff();
+
+    if (stepVoice >= 0)
+        releaseVoice (stepVoice);
+
+    const auto n = lyrandel::passLength (settings, settings.steps);
+    stepIndex = lyrandel::positiveMod (lyrandel::wrappingAdd (stepIndex, 1), n);
+
+    const auto point = lyrandel::evaluateStep (settings, stepIndex, settings.steps);
+    const auto value = lyrandel::shapeValue (settings, point.z, stepIndex, settings.steps);
+    const auto gate = lyrandel::gateForStep (settings, stepIndex, settings.steps, value);
+    const auto note = lyrandel::quantiseToScale (base, value, settings.mathRange, settings.scale);
+
+    publishCurrentStep ((float) lyrandel::clampUnit (point.x), (float) lyrandel::clampUnit (point.y),
+                        gate ? note : -1, stepIndex);
+
+    if (gate)
+    {
+        const auto velocity = lastHeldKeyVelocity()
+                            * lyrandel::velocityForStep (settings, stepIndex, settings.steps, value);
+        stepVelocity = velocity;
+        stepVoice = startVoice (note, velocity, true);
+        sendMidiNoteOn (note, velocity);
+        currentStepNote = note;
+        samplesToGateOff = std::max ((double) settings.gate * samplesPerStep, 1.0);
+    }
+    else
+    {
+        stepVoice = -1;
+        stepVelocity = 0.0f;
+        currentStepNote = -1;
+        samplesToGateOff = 0.0;
+    }
+
+    playhead = juce::jlimit (0, 127, juce::roundToInt ((double) stepIndex / (double) std::max (n - 1, 1) * 127.0));
+    lastBaseKey = base;
+}
+
+int32_t LyrandelAudioProcessor::lastHeldKey() const noexcept
+{
+    int32_t best = -1;
+    uint64_t bestStamp = 0;
+
+    for (int note = 0; note < numKeys; ++note)
+    {
+        const auto& key = keys[(size_t) note];
+
+        if (key.held && key.pressStamp >= bestStamp)
+        {
+            best = note;
+            bestStamp = key.pressStamp;
+        }
+    }
+
+    return best;
+}
+
+float LyrandelAudioProcessor::lastHeldKeyVelocity() const noexcept
+{
+    const auto key = lastHeldKey();
+    return key >= 0 ? keys[(size_t) key].velocity : 0.0f;
 }
 
 bool LyrandelAudioProcessor::anyKeyHeld() const noexcept
 {
+    for (const auto& key : keys)
+        if (key.held)
+            return true;
+
     return false;
 }
