@@ -3,6 +3,7 @@
 #include "KeyState.h"
 #include "MathScopeSnapshot.h"
 #include "SettingsSnapshot.h"
+#include "StepPointMemo.h"
 #include "Voice.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -220,6 +221,7 @@ private:
     int32_t previewFillIndex = scopeLength;
     int32_t stepFillIndex = scopeLength;
     int32_t scopeCountdown = 0;
+    StepPointMemo pointMemo;
 
     bool midiOutCarried = false;      // a block of 0 samples left its generated MIDI for the next block
     bool bypassEngaged = false;       // the host's bypass has silenced the engine

@@ -98,14 +98,26 @@ void LyrandelAudioProcessor::buildMathScope (int numSamples)
         return;
 
     scopeCountdown = 64;
+    pointMemo.follow (s);
+    // positions through the memo: a pass has at most 64 distinct indices
+    const auto pointAt = [this, &s] (int32_t position)
+    {
+        return pointMemo.at (s, lyrandel::traverseStep (s, position, s.steps), s.steps);
+    };
+
+    const auto previousRawOf = [&s, &pointAt] (int32_t position)
+    {
+        return s.pitchMode == 2 ? pointAt (lyrandel::wrappingSub (position, 1)).z : 0.0;
+    };
+
     const int batch = numSamples <= 32 ? 1 : numSamples <= 128 ? 2 : numSamples <= 512 ? 4 : 8;
 
     for (int done = 0; previewFillIndex < scopeLength && done < batch; ++done, ++previewFillIndex)
     {
         const auto i = (size_t) previewFillIndex;
         const auto step = juce::roundToInt ((double) std::max (pointCount - 1, 1) * ((double) previewFillIndex / 127.0));
-        const auto z = lyrandel::rawStepValue (s, step, s.steps);
-        const auto value = lyrandel::shapeValue (s, z, step, s.steps);
+        const auto z = pointAt (step).z;
+        const auto value = lyrandel::shapeValue (s, z, step, s.steps, previousRawOf (step));
 
         previewValues[i].store ((float) juce::jlimit (-1.0, 1.0, value), relaxed);
         previewGates[i].store (lyrandel::gateForStep (s, step, s.steps, value) ? 1.0f : 0.0f, relaxed);
@@ -115,8 +127,8 @@ void LyrandelAudioProcessor::buildMathScope (int numSamples)
     for (int done = 0; stepFillIndex < pointCount && done < batch; ++done, ++stepFillIndex)
     {
         const auto j = stepFillIndex;
-        const auto point = lyrandel::evaluateStep (s, j, s.steps);
-        const auto value = lyrandel::shapeValue (s, point.z, j, s.steps);
+        const auto point = pointAt (j);
+        const auto value = lyrandel::shapeValue (s, point.z, j, s.steps, previousRawOf (j));
         const auto gate = lyrandel::gateForStep (s, j, s.steps, value);
 
         stepNotes[(size_t) j].store (gate ? lyrandel::quantiseToScale (base, value, s.mathRange, s.scale) : -1, relaxed);

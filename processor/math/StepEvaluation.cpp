@@ -125,10 +125,8 @@ StepPoint scalarPoint (double v, int32_t index, int32_t steps) noexcept
     return { clampUnit ((double) index / (double) n * 2.0 - 1.0), clampUnit (v), v };
 }
 
-StepPoint evaluateStep (const SettingsSnapshot& settings, int32_t step, int32_t steps) noexcept
+StepPoint evaluateIndex (const SettingsSnapshot& settings, int32_t index, int32_t steps) noexcept
 {
-    const auto index = traverseStep (settings, step, steps);
-
     switch (settings.mathFamily)
     {
         case 0:  return scalarPoint (evaluateWaves (settings, settings.waveFormula, index, steps), index, steps);
@@ -138,6 +136,11 @@ StepPoint evaluateStep (const SettingsSnapshot& settings, int32_t step, int32_t 
         case 4:  return scalarPoint (evaluateBitwise (settings, settings.bitwiseFormula, index, steps), index, steps);
         default: return {};
     }
+}
+
+StepPoint evaluateStep (const SettingsSnapshot& settings, int32_t step, int32_t steps) noexcept
+{
+    return evaluateIndex (settings, traverseStep (settings, step, steps), steps);
 }
 
 double rawStepValue (const SettingsSnapshot& settings, int32_t step, int32_t steps) noexcept

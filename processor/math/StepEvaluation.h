@@ -176,6 +176,9 @@ int32_t primeMultiplier (int32_t steps, int32_t start) noexcept;
 /** The position-th index in bit-reversed order, skipping values >= N. */
 int32_t bitReversedPosition (int32_t position, int32_t steps) noexcept;
 
+/** The active family's system at an index the traversal has already given. */
+StepPoint evaluateIndex (const SettingsSnapshot& settings, int32_t index, int32_t steps) noexcept;
+
 /** Traversal, then the active family's system, as a point. */
 StepPoint evaluateStep (const SettingsSnapshot& settings, int32_t step, int32_t steps) noexcept;
 

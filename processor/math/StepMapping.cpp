@@ -29,12 +29,12 @@ namespace
 
     constexpr int32_t numScales = (int32_t) (sizeof (scaleTable) / sizeof (scaleTable[0]));
 
-    double pitchSource (const SettingsSnapshot& settings, double z, int32_t step, int32_t steps) noexcept
+    double pitchSource (const SettingsSnapshot& settings, double z, int32_t step, double previousRaw) noexcept
     {
         switch (settings.pitchMode)
         {
             case 1:  return std::abs (z) * 2.0 - 1.0;
-            case 2:  return safeTanh ((z - rawStepValue (settings, wrappingSub (step, 1), steps)) * 2.5);
+            case 2:  return safeTanh ((z - previousRaw) * 2.5);
             case 3:  return ((uint32_t) step & 1u) != 0 ? -z : z;   // parity of the position, not the index
             default: return z;
         }
@@ -112,7 +112,14 @@ const ScaleRow& scaleRow (int32_t i) noexcept
 
 double shapeValue (const SettingsSnapshot& settings, double z, int32_t step, int32_t steps) noexcept
 {
-    auto v = pitchSource (settings, z, step, steps);
+    // only the Delta source looks back at the previous position
+    const auto previousRaw = settings.pitchMode == 2 ? rawStepValue (settings, wrappingSub (step, 1), steps) : 0.0;
+    return shapeValue (settings, z, step, steps, previousRaw);
+}
+
+double shapeValue (const SettingsSnapshot& settings, double z, int32_t step, int32_t, double previousRaw) noexcept
+{
+    auto v = pitchSource (settings, z, step, previousRaw);
     v = v + (double) settings.valueOffset;
     v = wrapValue (settings.wrapMode, v);
 

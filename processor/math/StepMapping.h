@@ -23,6 +23,10 @@ const ScaleRow& scaleRow (int32_t i) noexcept;
 /** The step's raw value turned by the pitch source, offset, wrap and curve into a finite value in -1..1. */
 double shapeValue (const SettingsSnapshot& settings, double z, int32_t step, int32_t steps) noexcept;
 
+/** The same, with the raw value of the previous position (step - 1) given by the caller
+    rather than evaluated again; only the Delta source reads it. */
+double shapeValue (const SettingsSnapshot& settings, double z, int32_t step, int32_t steps, double previousRaw) noexcept;
+
 /** Whether the step at this sequence position sounds, given its shaped value. */
 bool gateForStep (const SettingsSnapshot& settings, int32_t step, int32_t steps, double value) noexcept;
 

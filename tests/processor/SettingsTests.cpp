@@ -22,7 +22,7 @@ TEST (SettingsSnapshot, GuardsAndRoundsWhatItReads)
     struct Case { const char* id; float raw; std::function<bool (const SettingsSnapshot&)> holds; const char* what; };
     const Case cases[] = {
         { "steps", nan,   [] (auto& s) { return s.steps == 16; }, "NaN steps reads the default" },
-        { "filterCutoff", inf, [] (auto& s) { return s.filterCutoff == 7600.0f; }, "infinite cutoff reads the default" },
+        { "filterCutoff", inf, [] (auto& s) { return juce::exactlyEqual (s.filterCutoff, 7600.0f); }, "infinite cutoff reads the default" },
         { "rate", 12.7f,  [] (auto& s) { return s.rate == 11; }, "choice above its list is clamped" },
         { "scale", -3.0f, [] (auto& s) { return s.scale == 0; }, "negative choice is clamped" },
         { "mathRange", 8.5f, [] (auto& s) { return s.mathRange == 8; }, "half rounds to even (down)" },
@@ -34,7 +34,7 @@ TEST (SettingsSnapshot, GuardsAndRoundsWhatItReads)
         { "delayEnabled", 0.5f, [] (auto& s) { return s.delayEnabled; }, "bool at 0.5 is true" },
         { "mathEnabled", 0.49f, [] (auto& s) { return ! s.mathEnabled; }, "bool below 0.5 is false" },
         { "mathEnabled", nan, [] (auto& s) { return s.mathEnabled; }, "NaN bool reads its default" },
-        { "gate", 0.3f, [] (auto& s) { return s.gate == 0.3f; }, "float passes unchanged" },
+        { "gate", 0.3f, [] (auto& s) { return juce::exactlyEqual (s.gate, 0.3f); }, "float passes unchanged" },
         { "bitMask", 1.0e30f, [] (auto& s) { return s.bitMask == 255; }, "huge value still clamps" },
     };
 

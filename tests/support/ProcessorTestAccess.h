@@ -18,6 +18,13 @@ struct LyrandelProcessorTestAccess
     static int playhead (const P& p)                       { return p.playhead; }
     static const std::array<KeyState, P::numKeys>& keys (const P& p) { return p.keys; }
 
+    // Held keys and MIDI output
+    static bool sustainPedalDown (const P& p)              { return p.sustainPedalDown; }
+    static int stepIndex (const P& p)                      { return p.stepIndex; }
+    static int lastHeldKey (const P& p)                    { return p.lastHeldKey(); }
+    static int soundingMidiNote (const P& p)               { return p.soundingMidiNote; }
+    static int deferredMidiNoteOff (const P& p)            { return p.deferredMidiNoteOff; }
+
     // Voice engine
     static std::array<Voice, P::numVoices>& voices (P& p)  { return p.voices; }
     static int startVoice (P& p, int note, float velocity, bool sequenced = true) { return p.startVoice (note, velocity, sequenced); }
@@ -31,6 +38,13 @@ struct LyrandelProcessorTestAccess
     static float voiceGain (const P& p)                    { return p.voiceGainSmoother.getCurrentValue(); }
     static float outputGain (const P& p)                   { return p.outputGainSmoother.getCurrentValue(); }
     static float outputPeak (const P& p)                   { return p.outputPeak.load(); }
+
+    // Display snapshots
+    static void buildMathScope (P& p, int numSamples)     { p.buildMathScope (numSamples); }
+    static int stepFillIndex (const P& p)                  { return p.stepFillIndex; }
+    static int previewFillIndex (const P& p)               { return p.previewFillIndex; }
+    static int& lastBaseKey (P& p)                         { return p.lastBaseKey; }
+    static bool& sequenceRunningRef (P& p)                 { return p.sequenceRunning; }
 
     // Delay and reverb
     static void processDelay (P& p, juce::AudioBuffer<float>& buffer, double tempo) { p.processDelay (buffer, tempo); }
