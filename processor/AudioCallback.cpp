@@ -250,6 +250,9 @@ void LyrandelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         }
     }
 
+    // the voices as the editor and the next block's events expect to find them
+    storeVoiceLanes();
+
     //==============================================================================
     if (settings.delayEnabled)
         processDelay (buffer, tempo);

@@ -123,6 +123,8 @@ private:
     void updateVoicePitch (Voice& voice) noexcept;
     void updateEnvelopeParameters() noexcept;
     void resetVoice (Voice& voice) noexcept;
+    void loadVoiceLanes() noexcept;     // sounding voices into the lanes renderVoices runs on
+    void storeVoiceLanes() noexcept;    // and back, before anything else reads or changes a voice
 
     //==============================================================================
     // Delay and reverb
@@ -152,6 +154,9 @@ private:
 
     //==============================================================================
     std::array<Voice, numVoices> voices;
+    VoiceLanes voiceLanes;
+    bool voiceLanesLive = false;        // the lanes hold the sounding voices' latest state
+    double envelopeSampleRate = 0.0;    // the rate the envelopes' parameters were last applied at
     std::array<KeyState, numKeys> keys {};
     uint64_t keyPressCounter = 0;
     uint64_t voiceStartCounter = 0;
@@ -169,6 +174,7 @@ private:
     bool previousReverbEnabled = false;
 
     bool sustainPedalDown = false;
+    bool keyMayBeHeld = true;         // false only after a scan found no held key and no note-on came since
     bool sequenceRunning = false;
     bool hostWasPlaying = false;
     int32_t stepIndex = -1;

@@ -7,6 +7,7 @@ void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage& message
     {
         const auto note = message.getNoteNumber();
         lastBaseKey = note;
+        keyMayBeHeld = true;
         const auto any = anyKeyHeld();
 
         auto& key = keys[(size_t) note];
@@ -161,6 +162,7 @@ void LyrandelAudioProcessor::stopSequence()
         releaseVoice (stepVoice);
 
     sequenceRunning = false;
+    keyMayBeHeld = true;
     stepVelocity = 0.0f;
     stepVoice = -1;
     currentStepNote = -1;
@@ -180,8 +182,15 @@ void LyrandelAudioProcessor::tickStepClock (double samplesPerStep)
         return;
     }
 
-    if (! sequenceRunning && anyKeyHeld())
-        startSequence (false);
+    // Only a note-on can make a key held, so once a scan has found none the
+    // per-sample check waits for the next one instead of scanning all 128 keys.
+    if (! sequenceRunning && keyMayBeHeld)
+    {
+        if (anyKeyHeld())
+            startSequence (false);
+        else
+            keyMayBeHeld = false;
+    }
 
     if (! sequenceRunning)
         return;

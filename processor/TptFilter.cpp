@@ -2,13 +2,18 @@
 
 #include <juce_core/juce_core.h>
 
+float TptFilter::warpedGain (float fc, double sampleRate) noexcept
+{
+    return std::tan (juce::MathConstants<float>::pi * fc / (float) sampleRate);
+}
+
 void TptFilter::updateCoefficients (float fc, float r, double sampleRate) noexcept
 {
-    const auto g = std::tan (juce::MathConstants<float>::pi * fc / (float) sampleRate);
-    k = 2.0f - 1.84f * r;
-    a1 = 1.0f / ((k + g) * g + 1.0f);
-    a2 = a1 * g;
-    a3 = a2 * g;
+    const auto c = coefficientsFor (warpedGain (fc, sampleRate), r);
+    a1 = c.a1;
+    a2 = c.a2;
+    a3 = c.a3;
+    k = c.k;
     lastCutoff = fc;
     lastResonance = r;
     lastSampleRate = sampleRate;

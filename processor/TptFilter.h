@@ -25,6 +25,29 @@ struct TptFilter
     /** process() for a cutoff already limited and a resonance already within 0 .. 1. */
     inline float processLimited (float input, float fc, float r, double sampleRate, int mode) noexcept;
 
+    /** How far the cutoff may move from the cached one before the coefficients are recomputed. */
+    static float cutoffTolerance (float cachedCutoff) noexcept
+    {
+        return std::max (0.001f * std::abs (cachedCutoff), 0.25f);
+    }
+
+    /** The prewarped integrator gain g of a limited cutoff. */
+    static float warpedGain (float fc, double sampleRate) noexcept;
+
+    /** The coefficients for a prewarped gain and a resonance within 0 .. 1. */
+    struct Coefficients
+    {
+        float a1, a2, a3, k;
+    };
+
+    static Coefficients coefficientsFor (float g, float r) noexcept
+    {
+        const auto k = 2.0f - 1.84f * r;
+        const auto a1 = 1.0f / ((k + g) * g + 1.0f);
+        const auto a2 = a1 * g;
+        return { a1, a2, a2 * g, k };
+    }
+
     float ic1eq = 0.0f;
     float ic2eq = 0.0f;
     float a1 = 1.0f;
@@ -49,7 +72,7 @@ inline float TptFilter::processLimited (float input, float fc, float r, double s
 {
     // A moving cutoff only pays for a new tan once it has moved audibly.
     if (sampleRate < lastSampleRate || sampleRate > lastSampleRate
-        || std::abs (fc - lastCutoff) > std::max (0.001f * std::abs (lastCutoff), 0.25f)
+        || std::abs (fc - lastCutoff) > cutoffTolerance (lastCutoff)
         || std::abs (r - lastResonance) > 0.001f)
     {
         updateCoefficients (fc, r, sampleRate);

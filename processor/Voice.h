@@ -4,6 +4,153 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+
+/** An ADSR envelope that steps exactly as juce::ADSR does: the same rates, the same float
+    arithmetic and the same stage changes. Its state is open so that the voice lanes can
+    step the envelopes of all voices at once.
+*/
+struct VoiceEnvelope
+{
+    enum class Stage : int32_t { idle, attack, decay, sustain, release };
+
+    VoiceEnvelope() noexcept                                        { recalculateRates(); }
+
+    void setSampleRate (double newSampleRate) noexcept              { sampleRate = newSampleRate; }
+    void setParameters (const juce::ADSR::Parameters& newParameters) noexcept
+    {
+        parameters = newParameters;
+        recalculateRates();
+    }
+
+    const juce::ADSR::Parameters& getParameters() const noexcept    { return parameters; }
+    bool isActive() const noexcept                                  { return stage != Stage::idle; }
+
+    void reset() noexcept
+    {
+        value = 0.0f;
+        stage = Stage::idle;
+    }
+
+    void noteOn() noexcept
+    {
+        if (attackRate > 0.0f)
+        {
+            stage = Stage::attack;
+        }
+        else if (decayRate > 0.0f)
+        {
+            value = 1.0f;
+            stage = Stage::decay;
+        }
+        else
+        {
+            value = parameters.sustain;
+            stage = Stage::sustain;
+        }
+    }
+
+    void noteOff() noexcept
+    {
+        if (stage == Stage::idle)
+            return;
+
+        if (parameters.release > 0.0f)
+        {
+            releaseRate = (float) (value / (parameters.release * sampleRate));
+            stage = Stage::release;
+        }
+        else
+        {
+            reset();
+        }
+    }
+
+    float getNextSample() noexcept
+    {
+        switch (stage)
+        {
+            case Stage::idle:
+                return 0.0f;
+
+            case Stage::attack:
+                value += attackRate;
+
+                if (value >= 1.0f)
+                {
+                    value = 1.0f;
+                    goToNextStage();
+                }
+
+                break;
+
+            case Stage::decay:
+                value -= decayRate;
+
+                if (value <= parameters.sustain)
+                {
+                    value = parameters.sustain;
+                    goToNextStage();
+                }
+
+                break;
+
+            case Stage::sustain:
+                value = parameters.sustain;
+                break;
+
+            case Stage::release:
+                value -= releaseRate;
+
+                if (value <= 0.0f)
+                    goToNextStage();
+
+                break;
+        }
+
+        return value;
+    }
+
+    /** Leaves a stage whose end the value has reached. */
+    void goToNextStage() noexcept
+    {
+        if (stage == Stage::attack)
+            stage = decayRate > 0.0f ? Stage::decay : Stage::sustain;
+        else if (stage == Stage::decay)
+            stage = Stage::sustain;
+        else if (stage == Stage::release)
+            reset();
+    }
+
+    Stage stage = Stage::idle;
+    juce::ADSR::Parameters parameters;
+    double sampleRate = 44100.0;
+    float value = 0.0f;
+    float attackRate = 0.0f;
+    float decayRate = 0.0f;
+    float releaseRate = 0.0f;
+
+private:
+    void recalculateRates() noexcept
+    {
+        const auto rate = [this] (float distance, float seconds)
+        {
+            return seconds > 0.0f ? (float) (distance / (seconds * sampleRate)) : -1.0f;
+        };
+
+        attackRate = rate (1.0f, parameters.attack);
+        decayRate = rate (1.0f - parameters.sustain, parameters.decay);
+        releaseRate = rate (parameters.sustain, parameters.release);
+
+        if ((stage == Stage::attack && attackRate <= 0.0f)
+            || (stage == Stage::decay && (decayRate <= 0.0f || value <= parameters.sustain))
+            || (stage == Stage::release && releaseRate <= 0.0f))
+        {
+            goToNextStage();
+        }
+    }
+};
+
 /** One of the 24 voices: two sines, an amplitude and a filter envelope, two filter stages. */
 struct Voice
 {
@@ -20,8 +167,109 @@ struct Voice
     double phase2 = 0.0;
     double increment1 = 0.0;
     double increment2 = 0.0;
-    juce::ADSR ampEnvelope;
-    juce::ADSR filterEnvelope;
+    VoiceEnvelope ampEnvelope;
+    VoiceEnvelope filterEnvelope;
     TptFilter filterStage1;
     TptFilter filterStage2;     // 24 dB slope only
+};
+
+/** What every voice reads at one sample: the block's settings, as the voice engine uses
+    them, and the smoothed cutoff.
+*/
+struct VoiceRenderSettings
+{
+    double sampleDuration;
+    double sampleRate;
+    float osc2Weight;           // 0 when the second oscillator is off
+    float velocityResponse;
+    bool filterOn;
+    float cutoff;
+    float maxCutoff;            // the filter's upper limit at this sample rate
+    float keyTrack;
+    float envAmount;
+    float drive;                // u: 0 .. 1
+    float driveSteepness;       // k = 7u + 1
+    float driveNormaliser;      // 1 / tanh (k)
+    float resonance;            // limited to 0 .. 1
+    float secondResonance;      // of the 24 dB stage
+    bool slope24;
+    int mode;
+    float exponentLowest;       // limits of the biased exponent in the fast 2^x
+    float exponentHighest;
+};
+
+/** The sounding voices' per-sample state, one array entry (lane) per voice.
+
+    Laid out so that one sample of all voices runs as short loops over the lanes that
+    the compiler turns into vector code. The sounding voices are copied in, in slot
+    order, when rendering starts and copied back before anything else reads them. The
+    envelope values step in the lanes; their stages, rates and parameters stay in the
+    voices, which change stage only when a lane reaches the end of one.
+*/
+struct VoiceLanes
+{
+    static constexpr int maxLanes = 24;
+    static constexpr int laneGroup = 4;     // lanes per vector of floats
+
+    template <typename T>
+    using Lanes = std::array<T, (size_t) maxLanes>;
+
+    /** One filter stage of every lane, with the tolerance its cached cutoff allows. */
+    struct FilterLanes
+    {
+        alignas (16) Lanes<float> ic1eq {};
+        alignas (16) Lanes<float> ic2eq {};
+        alignas (16) Lanes<float> a1 {};
+        alignas (16) Lanes<float> a2 {};
+        alignas (16) Lanes<float> a3 {};
+        alignas (16) Lanes<float> k {};
+        alignas (16) Lanes<float> lastCutoff {};
+        alignas (16) Lanes<float> lastResonance {};
+        alignas (16) Lanes<float> tolerance {};         // negative: recompute at the next sample
+        alignas (16) Lanes<double> lastSampleRate {};
+    };
+
+    /** One envelope of every lane, stepped as value + delta, held at the target once reached. */
+    struct EnvelopeLanes
+    {
+        alignas (16) Lanes<float> value {};
+        alignas (16) Lanes<float> delta {};
+        alignas (16) Lanes<float> target {};
+        alignas (16) Lanes<int32_t> rising {};          // all bits set: the target is reached from below
+        alignas (16) Lanes<int32_t> held {};            // all bits set: the value is the target (sustain, idle)
+        alignas (16) Lanes<int32_t> stageEnds {};       // all bits set: the stage ended at this sample
+    };
+
+    int numLanes = 0;           // lanes filled from voices
+    int lanesInUse = 0;         // numLanes rounded up to whole groups
+    int numSounding = 0;        // lanes whose voice has not ended since
+    VoiceRenderSettings settings {};
+
+    Lanes<int32_t> slot {};
+    alignas (16) Lanes<int32_t> sounding {};            // all bits set while the lane's voice sounds
+
+    alignas (16) Lanes<double> phase1 {};
+    alignas (16) Lanes<double> phase2 {};
+    alignas (16) Lanes<double> increment1 {};
+    alignas (16) Lanes<double> increment2 {};
+    alignas (16) Lanes<double> age {};
+    alignas (16) Lanes<double> releaseAge {};
+    alignas (16) Lanes<double> ageStep {};
+    alignas (16) Lanes<double> releaseAgeStep {};
+
+    alignas (16) Lanes<float> velocityGain {};
+    alignas (16) Lanes<float> keySemitones {};          // the key's share of the cutoff offset
+    alignas (16) Lanes<float> level {};
+
+    FilterLanes stage1;
+    FilterLanes stage2;
+
+    EnvelopeLanes ampEnvelope;
+    EnvelopeLanes filterEnvelope;
+
+    // one sample's intermediate values
+    alignas (16) Lanes<float> out {};
+    alignas (16) Lanes<float> cutoff {};
+    alignas (16) Lanes<int32_t> recompute1 {};
+    alignas (16) Lanes<int32_t> recompute2 {};
 };
