@@ -32,8 +32,7 @@ target_compile_definitions(Lyrandel
     PUBLIC
         JUCE_WEB_BROWSER=0
         JUCE_USE_CURL=0
-        JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0)
+        JUCE_VST3_CAN_REPLACE_VST2=0)
 
 target_link_libraries(Lyrandel
     PRIVATE
@@ -43,3 +42,5 @@ target_link_libraries(Lyrandel
         lyrandel_flags
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+
+lyrandel_precompile_juce_headers(Lyrandel)

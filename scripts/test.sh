@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything (installing what a fresh Debian machine lacks) and runs all the tests.
+# Builds everything (installing what a fresh Debian machine lacks) and runs all the tests:
+# the full suite, then the processor and mathematics tests under AddressSanitizer with
+# UndefinedBehaviorSanitizer, then the cross-thread display tests under ThreadSanitizer.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -7,5 +9,7 @@ build="${LYRANDEL_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/build.sh"
 
-cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)")
+
+bash "$root/scripts/sanitize.sh" address
+bash "$root/scripts/sanitize.sh" thread

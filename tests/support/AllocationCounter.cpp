@@ -21,6 +21,20 @@ namespace
     }
 }
 
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+// Under a sanitizer the allocator must stay the sanitizer's own, or it cannot check the
+// heap; its hooks see every allocation instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+    void onAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+    void onRelease (const volatile void*) {}
+
+    [[maybe_unused]] const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+}
+#else
 #if defined (__GLIBC__)
 extern "C"
 {
@@ -107,6 +121,8 @@ namespace
     }
 }
 
+#endif
+
 ScopedAllocationCounter::ScopedAllocationCounter() noexcept
     : startCount (allocations), wasCounting (counting)
 {
@@ -123,6 +139,7 @@ int64_t ScopedAllocationCounter::getCount() const noexcept
     return allocations - startCount;
 }
 
+#if ! (defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__))
 //==============================================================================
 void* operator new (std::size_t size)                                                { return allocate (size); }
 void* operator new[] (std::size_t size)                                              { return allocate (size); }
@@ -145,3 +162,4 @@ void operator delete (void* p, const std::nothrow_t&) noexcept                  
 void operator delete[] (void* p, const std::nothrow_t&) noexcept                     { rawFree (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept     { rawFree (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept   { rawFree (p); }
+#endif
