@@ -10,7 +10,7 @@ namespace lyrandel::host
 
 namespace
 {
-    struct CommandSpec
+    struct CommandForm
     {
         const char* name;
         int minArgs;
@@ -19,7 +19,7 @@ namespace
         const char* help;
     };
 
-    const CommandSpec commandSpecs[] {
+    const CommandForm commandForms[] {
         { "plugin",         1, 1, "PATH",                    "load this .vst3 bundle (default: the one built with this host)" },
         { "describe",       0, 1, "[all]",                   "print name, vendor, buses, layouts, programs and parameters (all: also hidden ones)" },
         { "sample-rate",    1, 1, "HZ",                      "sample rate of the renders that follow (default 44100)" },
@@ -54,11 +54,11 @@ namespace
         { "script",         1, 1, "FILE",                    "run the commands in a script file" }
     };
 
-    const CommandSpec* findSpec (const juce::String& name)
+    const CommandForm* findForm (const juce::String& name)
     {
-        for (const auto& spec : commandSpecs)
-            if (name == spec.name)
-                return &spec;
+        for (const auto& form : commandForms)
+            if (name == form.name)
+                return &form;
 
         return nullptr;
     }
@@ -182,8 +182,8 @@ juce::String getSessionUsage()
          << "(\"filterCutoff\") or the numeric VST3 IDs that --describe prints." << juce::newLine
          << juce::newLine;
 
-    for (const auto& spec : commandSpecs)
-        text << "  --" << (juce::String (spec.name) + " " + spec.arguments).paddedRight (' ', 36) << spec.help << juce::newLine;
+    for (const auto& form : commandForms)
+        text << "  --" << (juce::String (form.name) + " " + form.arguments).paddedRight (' ', 36) << form.help << juce::newLine;
 
     text << "  --help" << juce::String().paddedRight (' ', 32) << "print this text" << juce::newLine
          << juce::newLine
@@ -202,13 +202,13 @@ juce::Result SessionScript::run (const std::vector<SessionCommand>& commands)
 {
     for (const auto& command : commands)
     {
-        const auto* spec = findSpec (command.name);
+        const auto* form = findForm (command.name);
 
-        if (spec == nullptr)
+        if (form == nullptr)
             return juce::Result::fail (command.origin + ": unknown command " + command.name.quoted());
 
-        if (command.args.size() < spec->minArgs || command.args.size() > spec->maxArgs)
-            return juce::Result::fail (command.origin + ": " + command.name + " takes " + juce::String (spec->arguments).quoted()
+        if (command.args.size() < form->minArgs || command.args.size() > form->maxArgs)
+            return juce::Result::fail (command.origin + ": " + command.name + " takes " + juce::String (form->arguments).quoted()
                                        + ", got " + juce::String (command.args.size()) + " argument(s)");
 
         if (auto result = execute (command); result.failed())
