@@ -4,7 +4,7 @@
 #
 #   scripts/sanitize.sh                 AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/:
 #                                       all processor and mathematics tests, the short in-process soak among them
-#   scripts/sanitize.sh thread          ThreadSanitizer, in build-tsan/: the tests where the editor's
+#   scripts/sanitize.sh thread          ThreadSanitizer, in build-tsan/: the test where the editor's
 #                                       thread copies display state while the audio thread renders
 #
 #   LYRANDEL_SOAK_SECONDS  audio per soak session (default 8 here; the sanitizers make it ~10x slower)
@@ -18,12 +18,14 @@ case "$kind" in
     address|address,undefined)
         sanitizers="address,undefined"
         build="${LYRANDEL_ASAN_BUILD_DIR:-$root/build-asan}"
+        targets=(lyrandel_processor_tests lyrandel_math_tests)
         tests=(-L '^(processor|math)$')
         ;;
     thread)
         sanitizers="thread"
         build="${LYRANDEL_TSAN_BUILD_DIR:-$root/build-tsan}"
-        tests=(-L '^processor$' -R 'MathScope')
+        targets=(lyrandel_processor_tests)
+        tests=(-L '^processor$' -R 'MathScope.CopiesStayConsistent')
         ;;
     *)
         echo "usage: $0 [address|thread]" >&2
@@ -43,7 +45,7 @@ cmake -S "$root" -B "$build" -G Ninja \
     -DLYRANDEL_SANITIZE="$sanitizers" \
     -DLYRANDEL_BUILD_BENCHMARKS=OFF
 
-cmake --build "$build" --target lyrandel_processor_tests lyrandel_math_tests ${LYRANDEL_JOBS:+-j "$LYRANDEL_JOBS"}
+cmake --build "$build" --target "${targets[@]}" ${LYRANDEL_JOBS:+-j "$LYRANDEL_JOBS"}
 
 # halt_on_error: a report is a failure, not a warning; the leak check runs at exit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1:strict_string_checks=1}"
