@@ -13,6 +13,8 @@ echo "build: JUCE source $(basename "$juce_dir")"
 export PATH="/usr/lib/ccache:$PATH"
 # our precompiled JUCE headers: let ccache cache the files that use them
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# JUCE's helper tool is built in every build folder: let ccache share it between them
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DLYRANDEL_JUCE_DIR="$juce_dir" \

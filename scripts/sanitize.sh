@@ -39,8 +39,13 @@ juce_dir="$(bash "$root/scripts/fetch-juce.sh")"
 export PATH="/usr/lib/ccache:$PATH"
 # our precompiled JUCE headers: let ccache cache the files that use them
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+# JUCE's helper tool is built in every build folder: let ccache share it between them
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# -O1 with NDEBUG: the usual optimisation for sanitizer runs, and quicker to compile
 cmake -S "$root" -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=Sanitize \
+    -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_SANITIZE="-O1 -DNDEBUG" \
     -DLYRANDEL_JUCE_DIR="$juce_dir" \
     -DLYRANDEL_SANITIZE="$sanitizers" \
     -DLYRANDEL_BUILD_BENCHMARKS=OFF
