@@ -1,5 +1,6 @@
 #include "processor/math/MathSystems.h"
 #include "processor/math/StepMapping.h"
+#include "CostliestSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,36 +14,6 @@ namespace
 
     const char* const familyNames[] = { "Waves", "Geometry", "Sequences", "Chaos", "Bitwise" };
     constexpr int32_t systemCounts[] = { 14, 20, 20, 20, 20 };
-
-    /** The settings that make each family do the most work: the longest iterations, largest arguments and most terms. */
-    SettingsSnapshot costliestSettings (int32_t family, int32_t system)
-    {
-        SettingsSnapshot s;
-        s.mathFamily = family;
-        s.steps = steps;
-
-        s.waveFormula = system;
-        s.waveFrequency = 12;
-        s.waveModulation = 1.0f;
-
-        s.geometryFormula = system;
-        s.geometryOrder = 12;
-
-        s.sequenceFormula = system;
-        s.sequenceModulus = 64;
-        s.sequenceSeed = 127;
-        s.sequenceStride = 32;
-
-        s.chaosFormula = system;
-        s.chaosIterations = 64;
-
-        s.bitwiseFormula = system;
-        s.bitShiftA = 15;
-        s.bitShiftB = 15;
-        s.bitMask = 255;
-        s.bitStride = 32;
-        return s;
-    }
 
     /** One evaluation per item, walking the whole pass so every index is paid for. */
     void evaluatePass (benchmark::State& state, int32_t family, int32_t system)

@@ -1,4 +1,5 @@
 #include "processor/math/StepMapping.h"
+#include "CostliestSettings.h"
 #include "processor/ParameterChoices.h"
 #include "tests/support/ProcessorTestAccess.h"
 
@@ -21,19 +22,11 @@ namespace
     */
     SettingsSnapshot costlySettings (int family, int formula)
     {
-        SettingsSnapshot s;
-        s.mathFamily = family;
-        s.waveFormula = s.geometryFormula = s.sequenceFormula = s.chaosFormula = s.bitwiseFormula = formula;
-        s.steps = steps;
+        auto s = costliestSettings (family, formula);
         s.traversal = 4;
         s.pitchMode = 2;
         s.gateMode = 5;
         s.velocityMode = 4;
-        s.chaosIterations = 64;
-        s.geometryOrder = 12;
-        s.waveFrequency = 12;
-        s.sequenceModulus = 64;
-        s.bitMask = 255;
         s.mathRange = 24;
         return s;
     }
