@@ -15,10 +15,13 @@ export PATH="/usr/lib/ccache:$PATH"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 # JUCE's helper tool is built in every build folder: let ccache share it between them
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
+# paths inside the tree are hashed relative to it, so other build folders and checkouts share the cache
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DLYRANDEL_JUCE_DIR="$juce_dir" \
     "$@"
-cmake --build "$build"
+# LYRANDEL_TARGETS narrows the build to some targets, LYRANDEL_JOBS caps its parallel jobs
+cmake --build "$build" ${LYRANDEL_JOBS:+-j "$LYRANDEL_JOBS"} ${LYRANDEL_TARGETS:+--target $LYRANDEL_TARGETS}
 
 echo "build: the plug-in is at $build/Lyrandel_artefacts/Release/VST3/Lyrandel.vst3"
