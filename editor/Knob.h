@@ -38,6 +38,21 @@ public:
     /** The text of a value in this knob's format. */
     juce::String formatValue (double value) const;
 
+    /** One step tick of the dial: its angle (degrees, 0 pointing right, clockwise) and length. */
+    struct TickMark
+    {
+        float angleDegrees = 0.0f;
+        bool isLong = false;
+    };
+
+    /** The ticks the dial draws for its step count, the closing long tick at the end included. */
+    juce::Array<TickMark> getTickMarks() const;
+
+    /** The dial's sweep: from this angle (lower left) over the top... */
+    static constexpr float startAngleDegrees = 132.0f;
+    /** ...to this one (lower right). */
+    static constexpr float endAngleDegrees = 408.0f;
+
     bool isStepped() const noexcept                          { return stepped; }
     int getStepCount() const noexcept                        { return stepCount; }
     const juce::String& getTitle() const noexcept            { return title; }

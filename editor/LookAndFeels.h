@@ -3,8 +3,9 @@
 #include "SolvarButtonLookAndFeel.h"
 #include "SolvarComboLookAndFeel.h"
 
-/** The two look-and-feels every editor window shares, alive while the module is loaded.
-    An editor detaches them from its components before it goes.
+/** The two look-and-feels every editor window shares. Each is built on first use and
+    lives until the module unloads; an editor detaches them from its components before
+    it goes.
 */
-extern SolvarButtonLookAndFeel buttonLookAndFeel;
-extern SolvarComboLookAndFeel comboLookAndFeel;
+SolvarButtonLookAndFeel& buttonLookAndFeel();
+SolvarComboLookAndFeel& comboLookAndFeel();

@@ -1,5 +1,7 @@
 #include "LyrandelAudioProcessor.h"
 
+#include "editor/LyrandelAudioProcessorEditor.h"
+
 LyrandelAudioProcessor::LyrandelAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, "PARAMETERS", createParameterLayout())
@@ -25,7 +27,7 @@ bool LyrandelAudioProcessor::isMidiEffect() const             { return false; }
 
 juce::AudioProcessorEditor* LyrandelAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LyrandelAudioProcessorEditor (*this);
 }
 
 bool LyrandelAudioProcessor::hasEditor() const                { return true; }

@@ -1,6 +1,7 @@
 #include "PluginHost.h"
 
 #include "ProgramList.h"
+#include "WindowCapture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,6 +134,7 @@ PluginHost::PluginHost (std::unique_ptr<juce::AudioPluginFormatManager> formats,
 
 PluginHost::~PluginHost()
 {
+    closeEditor();
     release();
     instance->setPlayHead (nullptr);
 }
@@ -535,6 +537,97 @@ void PluginHost::clearRenderedOutput()
     renderedAudio.clear();
     renderedAudioStart = samplePosition;
     midiOutput.clear();
+}
+
+//==============================================================================
+juce::String EditorReport::toText() const
+{
+    if (! isOpen)
+        return "closed";
+
+    juce::String text;
+    text << "open " << width << " x " << height << ", ";
+
+    if (! isResizable)
+        return text + "fixed size";
+
+    text << "resizable ";
+
+    const auto hasMinimum = minimumWidth > 1 || minimumHeight > 1;
+    const auto hasMaximum = maximumWidth < probeSize || maximumHeight < probeSize;
+
+    if (! hasMinimum && ! hasMaximum)
+        return text + "without limits";
+
+    return text + juce::String (minimumWidth) + " x " + juce::String (minimumHeight) + " .. "
+                + (hasMaximum ? juce::String (maximumWidth) + " x " + juce::String (maximumHeight) : juce::String ("any"));
+}
+
+juce::Result PluginHost::openEditor()
+{
+    if (editorWindow != nullptr)
+        return juce::Result::ok();
+
+    keepWindowSystemErrorsNonFatal();
+
+    // Not hasEditor() first: for a VST3 plug-in that builds a whole view just to throw it away.
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+
+    if (editor == nullptr)
+        return juce::Result::fail ("the plug-in did not create an editor");
+
+    editorWindow = std::make_unique<EditorWindow> (description.name, std::move (editor));
+    editorWindow->onCloseRequest = [this] { closeEditor(); };
+    return juce::Result::ok();
+}
+
+EditorReport PluginHost::getEditorReport() const
+{
+    EditorReport report;
+
+    if (editorWindow == nullptr)
+        return report;
+
+    const auto& editor = editorWindow->getEditor();
+    report.isOpen = true;
+    report.width = editor.getWidth();
+    report.height = editor.getHeight();
+    report.isResizable = editor.isResizable();
+
+    const auto smallest = editorWindow->constrainEditorSize ({ 1, 1 });
+    const auto largest = editorWindow->constrainEditorSize ({ EditorReport::probeSize, EditorReport::probeSize });
+    report.minimumWidth = smallest.getWidth();
+    report.minimumHeight = smallest.getHeight();
+    report.maximumWidth = largest.getWidth();
+    report.maximumHeight = largest.getHeight();
+    return report;
+}
+
+juce::Result PluginHost::resizeEditor (int width, int height)
+{
+    if (editorWindow == nullptr)
+        return juce::Result::fail ("the editor is not open");
+
+    if (width < 1 || height < 1)
+        return juce::Result::fail ("a size needs a width and a height of at least 1");
+
+    editorWindow->resizeEditor (width, height);
+    return juce::Result::ok();
+}
+
+void PluginHost::closeEditor()
+{
+    editorWindow.reset();
+}
+
+juce::Image PluginHost::captureEditorWindow() const
+{
+    return editorWindow != nullptr ? captureWindowPixels (*editorWindow) : juce::Image();
+}
+
+void PluginHost::runMessageLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorWindow.h"
 #include "HostPlayHead.h"
 #include "PluginReport.h"
 #include "TimedMidiMessage.h"
@@ -23,6 +24,22 @@ struct RenderStats
     float peak = 0.0f;                 ///< largest finite absolute output sample
 };
 
+/** The plug-in's editor as the host sees it through JUCE's VST3 hosting. */
+struct EditorReport
+{
+    bool isOpen = false;
+    int width = 0, height = 0;          ///< the editor's size in the host's window
+    bool isResizable = false;           ///< the view's canResize, as the host read it when the window opened
+    int minimumWidth = 0, minimumHeight = 0;   ///< what the view's checkSizeConstraint makes of a 1 x 1 size
+    int maximumWidth = 0, maximumHeight = 0;   ///< ... and of a huge one (probeSize x probeSize)
+
+    /** The huge size asked about; a maximum this large means the view sets no upper limit. */
+    static constexpr int probeSize = 32768;
+
+    /** One line: "open 1180 x 772, resizable 885 x 579 .. 1770 x 1158", or "closed". */
+    juce::String toText() const;
+};
+
 /** One VST3 plug-in instance loaded from its bundle the way a DAW loads it, with
     everything a test or a script needs to drive it: parameters, MIDI, transport,
     blocks of any size, the rendered audio and MIDI, and saved state.
@@ -30,7 +47,10 @@ struct RenderStats
     Each PluginHost owns its own format manager, instance and buffers, so several
     can live side by side. Call it from the message thread (the thread that
     initialised JUCE): VST3 wants loading, activation, state and parameter text
-    conversion there. Blocks run on the calling thread.
+    conversion there. Blocks run on the calling thread. A DAW runs blocks on an audio
+    thread while its message thread works the plug-in's window; here too, once prepared,
+    one other thread may run blocks while the message thread uses only the editor
+    operations, and nothing else of this class, until that thread has stopped.
 */
 class PluginHost
 {
@@ -162,6 +182,33 @@ public:
     void clearRenderedOutput();
 
     //==============================================================================
+    /** Asks the plug-in for its editor (createEditorIfNeeded: JUCE wraps the VST3 view) and shows it
+        in a top-level window of the host's own, at the size the view asks for. Does nothing when
+        the editor is already open. Needs a display.
+    */
+    juce::Result openEditor();
+
+    /** True while the editor's window is open. */
+    bool isEditorOpen() const noexcept                               { return editorWindow != nullptr; }
+
+    /** The editor's size, whether the host may resize it, and its size limits as the view states them. */
+    EditorReport getEditorReport() const;
+
+    /** Resizes the editor's window as a DAW does when its edge is dragged: to the size the view's
+        checkSizeConstraint makes of the wished one (a view that cannot resize keeps its size).
+    */
+    juce::Result resizeEditor (int width, int height);
+
+    /** Closes the window and deletes the editor, as a DAW does when the window is closed. */
+    void closeEditor();
+
+    /** The pixels of the editor's window as they are on screen (invalid where that cannot be read). */
+    juce::Image captureEditorWindow() const;
+
+    /** Runs the message loop for a while: the windows paint, the plug-in's timers and events run. */
+    static void runMessageLoop (int milliseconds);
+
+    //==============================================================================
     /** The plug-in's state as a DAW stores it in a project (getStateInformation of the hosted instance). */
     juce::MemoryBlock saveState();
 
@@ -200,6 +247,8 @@ private:
     juce::int64 renderedAudioStart = 0;
     std::vector<TimedMidiMessage> midiOutput;
     RenderStats stats;
+
+    std::unique_ptr<EditorWindow> editorWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginHost)
 };

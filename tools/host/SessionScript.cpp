@@ -51,6 +51,11 @@ namespace
         { "stats",          0, 0, "",                        "print samples, blocks, peak and non-finite samples rendered" },
         { "save-state",     1, 1, "FILE",                    "save the plug-in's state as the host stores it" },
         { "restore-state",  1, 1, "FILE",                    "restore a state saved by save-state" },
+        { "open-editor",    0, 0, "",                        "open the plug-in's editor in a window of the host's and print its size and limits" },
+        { "resize-editor",  1, 1, "WxH",                     "resize the editor's window as a drag of its edge would; prints the size that results" },
+        { "show-editor",    1, 1, "SECONDS[s]",              "keep the editor on screen, running the message loop (ends early if it is closed)" },
+        { "capture-editor", 1, 1, "FILE.png",                "write the editor's window as it is on screen" },
+        { "close-editor",   0, 0, "",                        "close the editor's window" },
         { "script",         1, 1, "FILE",                    "run the commands in a script file" }
     };
 
@@ -113,6 +118,25 @@ namespace
         if (name == "5.1")     return juce::AudioChannelSet::create5point1();
         if (name == "7.1")     return juce::AudioChannelSet::create7point1();
         return std::nullopt;
+    }
+
+    /** How long the message loop runs after each editor command, so the window can follow. */
+    constexpr int editorSettleMilliseconds = 100;
+
+    juce::Result parseEditorSize (const juce::String& text, int& width, int& height)
+    {
+        const auto t = text.trim().toLowerCase();
+
+        if (! std::regex_match (t.toStdString(), std::regex ("[0-9]{1,5}x[0-9]{1,5}")))
+            return juce::Result::fail ("expected a size such as 1000x700, not " + text.quoted());
+
+        width = t.upToFirstOccurrenceOf ("x", false, false).getIntValue();
+        height = t.fromFirstOccurrenceOf ("x", false, false).getIntValue();
+
+        if (width < 1 || height < 1)
+            return juce::Result::fail ("a size needs a width and a height of at least 1");
+
+        return juce::Result::ok();
     }
 
     juce::File resolvePath (const juce::String& path)
@@ -587,6 +611,83 @@ juce::Result SessionScript::execute (const SessionCommand& command)
 
         host->restoreState (state);
         return juce::Result::ok();
+    }
+
+    if (name == "open-editor" || name == "close-editor")
+    {
+        if (name == "open-editor")
+        {
+            if (auto result = host->openEditor(); result.failed())
+                return result;
+        }
+        else
+        {
+            host->closeEditor();
+        }
+
+        PluginHost::runMessageLoop (editorSettleMilliseconds);
+        out << "editor: " << host->getEditorReport().toText() << std::endl;
+        return juce::Result::ok();
+    }
+
+    if (name == "resize-editor")
+    {
+        int width = 0, height = 0;
+
+        if (auto result = parseEditorSize (args[0], width, height); result.failed())
+            return result;
+
+        if (auto result = host->resizeEditor (width, height); result.failed())
+            return result;
+
+        PluginHost::runMessageLoop (editorSettleMilliseconds);
+        const auto report = host->getEditorReport();
+        out << "editor: asked " << width << " x " << height << ", got " << report.width << " x " << report.height
+            << std::endl;
+        return juce::Result::ok();
+    }
+
+    if (name == "show-editor")
+    {
+        double seconds = 0.0;
+        const auto text = args[0].endsWithChar ('s') ? args[0].dropLastCharacters (1) : args[0];
+
+        if (! parseDecimal (text, seconds) || seconds < 0.0 || seconds > 86400.0)
+            return juce::Result::fail ("expected a time in seconds, not " + args[0].quoted());
+
+        if (! host->isEditorOpen())
+            return juce::Result::fail ("the editor is not open");
+
+        const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+
+        while (host->isEditorOpen() && juce::Time::getMillisecondCounterHiRes() < end)
+            PluginHost::runMessageLoop (20);
+
+        if (! host->isEditorOpen())
+            out << "editor: closed" << std::endl;
+
+        return juce::Result::ok();
+    }
+
+    if (name == "capture-editor")
+    {
+        if (! host->isEditorOpen())
+            return juce::Result::fail ("the editor is not open");
+
+        const auto image = host->captureEditorWindow();
+
+        if (! image.isValid())
+            return juce::Result::fail ("the window's pixels cannot be read on this display");
+
+        const auto file = resolvePath (args[0]);
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat png;
+
+        return stream.openedOk() && png.writeImageToStream (image, stream)
+                 ? juce::Result::ok()
+                 : juce::Result::fail ("cannot write " + file.getFullPathName());
     }
 
     jassertfalse; // a command in the table without a case here
