@@ -18,6 +18,12 @@ if [ $# -lt 2 ]; then
     exit 2
 fi
 
+# The host's JUCE wants an X display even without windows: give the whole run a private one,
+# so that another program's display coming and going cannot fail a session.
+if [ -z "${LYRANDEL_COMPARE_DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+    LYRANDEL_COMPARE_DISPLAY=1 exec xvfb-run -a bash "${BASH_SOURCE[0]}" "$@"
+fi
+
 base_build="$(cd "$1" && pwd)"
 new_build="$(cd "$2" && pwd)"
 shift 2
