@@ -42,8 +42,10 @@ public:
     /** A consistent copy of everything on display; any thread, lock-free. */
     MathScopeSnapshot getSnapshot() const;
 
-    /** How far the rebuild has come: step notes and preview entries filled. */
+    /** How many step notes of the rebuild are filled; audio thread. */
     int getStepFillIndex() const noexcept                   { return stepFillIndex; }
+
+    /** How many preview entries of the rebuild are filled; audio thread. */
     int getPreviewFillIndex() const noexcept                { return previewFillIndex; }
 
 private:

@@ -19,7 +19,9 @@ class StepSequencer
 public:
     static constexpr int numKeys = 128;
 
-    /** What the sequencer asks of the voices, the MIDI output and the display. */
+    /** What the sequencer asks of the voices, the MIDI output and the display. The
+        frame implements it; a test can record the calls.
+    */
     struct Actions
     {
         virtual ~Actions() = default;
@@ -74,9 +76,16 @@ public:
     /** The key the sequence is built on: the last pressed. */
     int getBaseKey() const noexcept                         { return lastBaseKey; }
 
+    /** True while the step clock runs. */
     bool isRunning() const noexcept                         { return sequenceRunning; }
+
+    /** True while the sustain pedal is down. */
     bool isSustainPedalDown() const noexcept                { return sustainPedalDown; }
+
+    /** The index of the step reached last in the pass, or -1. */
     int getStepIndex() const noexcept                       { return stepIndex; }
+
+    /** Every key as the held-key table sees it. */
     const std::array<KeyState, numKeys>& getKeys() const noexcept { return keys; }
 
     /** The held key pressed last, or -1. */

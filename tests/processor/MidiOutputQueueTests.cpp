@@ -93,7 +93,7 @@ TEST (MidiOutputQueue, BlocksOfNoSamplesCarryTheirEventsInOrder)
     queue.endBlock (out, 32);
     EXPECT_EQ (listOf (out), (List { "on 60 127 @0", "off 60 @0", "on 62 127 @0" }));
 
-    // under bypass the carried events and a waiting note-off still go out, once
+    // under bypass the carried events (62 ends as 64 starts) and a waiting note-off still go out, once
     queue.beginBlock();
     queue.noteOn (64, 1.0f, both);
     queue.endBlock (out, 0);
@@ -104,7 +104,7 @@ TEST (MidiOutputQueue, BlocksOfNoSamplesCarryTheirEventsInOrder)
     queue.writeBypassed (bypassed, 0);
     EXPECT_TRUE (bypassed.isEmpty());
     queue.writeBypassed (bypassed, 16);
-    EXPECT_EQ (listOf (bypassed), (List { "on 64 127 @0", "off 64 @0" }));
+    EXPECT_EQ (listOf (bypassed), (List { "off 62 @0", "on 64 127 @0", "off 64 @0" }));
 
     bypassed.clear();
     queue.writeBypassed (bypassed, 16);
