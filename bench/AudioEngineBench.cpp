@@ -42,10 +42,10 @@ namespace
             // Notes restart every two seconds, so the filter envelope is always moving.
             if (block++ % blocksPerNote == 0)
             {
-                LyrandelProcessorTestAccess::killAllVoices (processor);
+                LyrandelProcessorTestAccess::voices (processor).killAllVoices();
 
                 for (int v = 0; v < voicesStarted; ++v)
-                    LyrandelProcessorTestAccess::startVoice (processor, noteOf (v), 0.8f);
+                    LyrandelProcessorTestAccess::voices (processor).startVoice (noteOf (v), 0.8f, true);
             }
 
             const juce::ScopedLock lock (processor.getCallbackLock());

@@ -1,7 +1,7 @@
-// The display's share of a block: the batches of evaluations buildMathScope does while
+// The display's share of a block: the batches of evaluations the display publisher builds while
 // a pass fills in, at 48 kHz, against the real-time length of the block.
 
-#include "tests/support/ProcessorTestAccess.h"
+#include "processor/display/MathScopePublisher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,25 +9,27 @@
 
 namespace
 {
-    using A = LyrandelProcessorTestAccess;
     constexpr double sampleRate = 48000.0;
-    const char* const familyIds[] = { "waveFormula", "geometryFormula", "sequenceFormula", "chaosFormula", "bitwiseFormula" };
     constexpr int systemCounts[] = { 14, 20, 20, 20, 20 };
 
     /** A whole rebuild in blocks of `blockSize`; reports the dearest single block. */
     void rebuild (benchmark::State& state, int family, int system, int blockSize)
     {
-        LyrandelAudioProcessor p;
-        setParameterValue (p, "mathFamily", (float) family);
-        setParameterValue (p, familyIds[family], (float) system);
-        setParameterValue (p, "steps", 64);
-        setParameterValue (p, "pitchMode", 2);          // Delta: two evaluations per entry
-        setParameterValue (p, "chaosIterations", 64);
-        setParameterValue (p, "chaosEnergy", 1.0f);
-        setParameterValue (p, "sequenceModulus", 64);
-        setParameterValue (p, "sequenceSeed", 127);
-        setParameterValue (p, "sequenceStride", 32);
-        p.prepareToPlay (sampleRate, blockSize);
+        SettingsSnapshot s;
+        s.mathFamily = family;
+        int32_t* formulas[] = { &s.waveFormula, &s.geometryFormula, &s.sequenceFormula, &s.chaosFormula, &s.bitwiseFormula };
+        *formulas[family] = system;
+        s.steps = 64;
+        s.pitchMode = 2;            // Delta: two evaluations per entry
+        s.chaosIterations = 64;
+        s.chaosEnergy = 1.0f;
+        s.sequenceModulus = 64;
+        s.sequenceSeed = 127;
+        s.sequenceStride = 32;
+
+        constexpr int baseKey = 60;
+        MathScopePublisher display;
+        display.prepare (s, baseKey, blockSize);
 
         double worst = 1.0e9;   // the smallest, over repetitions, of each rebuild's dearest block
         int offset = 0;
@@ -36,15 +38,14 @@ namespace
         {
             // a knob every evaluation depends on changes each time: a rebuild that
             // remembers nothing, as while a knob is being turned
-            A::loadSettings (p);
-            A::settings (p).chaosSeedX = 0.3f + 0.001f * (float) (offset++ % 2);
+            s.chaosSeedX = 0.3f + 0.001f * (float) (offset++ % 2);
 
             double dearest = 0.0;
 
-            for (int call = 0; call < 400 && (call == 0 || A::stepFillIndex (p) < 64 || A::previewFillIndex (p) < 128); ++call)
+            for (int call = 0; call < 400 && (call == 0 || display.getStepFillIndex() < 64 || display.getPreviewFillIndex() < 128); ++call)
             {
                 const auto start = std::chrono::steady_clock::now();
-                A::buildMathScope (p, blockSize);
+                display.build (s, baseKey, blockSize);
                 const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
                 dearest = std::max (dearest, seconds);
             }

@@ -63,11 +63,11 @@ namespace
                         {
                             const auto start = std::chrono::steady_clock::now();
                             const auto mapped = lyrandel::mapStep (settings, step, steps, 60);
-                            const auto slot = A::startVoice (processor, mapped.gate ? mapped.note : 60, mapped.velocity);
+                            const auto slot = A::voices (processor).startVoice (mapped.gate ? mapped.note : 60, mapped.velocity, true);
                             const auto end = std::chrono::steady_clock::now();
 
                             benchmark::DoNotOptimize (slot);
-                            A::killAllVoices (processor);
+                            A::voices (processor).killAllVoices();
                             fastest = std::min (fastest, std::chrono::duration<double, std::micro> (end - start).count());
                         }
 

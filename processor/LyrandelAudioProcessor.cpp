@@ -6,17 +6,26 @@ LyrandelAudioProcessor::LyrandelAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameterTree (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
-    for (size_t i = 0; i < (size_t) scopeLength; ++i)
-    {
-        previewValues[i].store (0.0f);
-        previewGates[i].store (1.0f);
-        previewVelocities[i].store (1.0f);
-        stepNotes[i].store (-1);
-        stepVelocities[i].store (1.0f);
-    }
 }
 
 LyrandelAudioProcessor::~LyrandelAudioProcessor() = default;
+
+MathScopeSnapshot LyrandelAudioProcessor::getMathScopeSnapshot() const
+{
+    return display.getSnapshot();
+}
+
+std::array<VoiceDisplayState, LyrandelAudioProcessor::numVoices> LyrandelAudioProcessor::getVoiceDisplayStates() const
+{
+    // the voices are whole only between blocks
+    const juce::ScopedLock lock (getCallbackLock());
+    return voiceEngine.getDisplayStates();
+}
+
+float LyrandelAudioProcessor::getOutputPeak() const noexcept
+{
+    return effects.getOutputPeak();
+}
 
 const juce::String LyrandelAudioProcessor::getName() const    { return "Lyrandel"; }
 

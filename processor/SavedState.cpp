@@ -157,3 +157,10 @@ void LyrandelAudioProcessor::resetParametersToDefaults()
 
     resetRequested.store (true);
 }
+
+SettingsSnapshot LyrandelAudioProcessor::getSettings() const
+{
+    // the audio thread rewrites the snapshot at every block, under this lock
+    const juce::ScopedLock lock (getCallbackLock());
+    return settings;
+}

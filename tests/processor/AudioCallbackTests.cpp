@@ -63,13 +63,13 @@ TEST (AudioCallback, OutputDoesNotDependOnBlockSizes)
     {
         TestEngine engine (48000.0, 4096);
         switchEverythingOn (engine);
-        A::startVoice (*engine, 48, 0.9f);
-        A::startVoice (*engine, 55, 0.6f);
-        A::startVoice (*engine, 64, 1.0f);
+        A::voices (*engine).startVoice (48, 0.9f, true);
+        A::voices (*engine).startVoice (55, 0.6f, true);
+        A::voices (*engine).startVoice (64, 1.0f, true);
 
         auto out = engine.renderChannels (firstPart, nextBlockSize);
-        A::releaseVoice (*engine, 1);
-        A::startVoice (*engine, 71, 0.7f);
+        A::voices (*engine).releaseVoice (1);
+        A::voices (*engine).startVoice (71, 0.7f, true);
         const auto rest = engine.renderChannels (secondPart, nextBlockSize);
 
         for (size_t c = 0; c < out.size(); ++c)
@@ -104,7 +104,7 @@ TEST (AudioCallback, SteadyStateBlocksDoNotAllocate)
     engine.processor.setPlayHead (&playHead);
 
     for (int n = 0; n < 8; ++n)
-        A::startVoice (*engine, 50 + 3 * n, 0.8f);
+        A::voices (*engine).startVoice (50 + 3 * n, 0.8f, true);
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
@@ -117,7 +117,7 @@ TEST (AudioCallback, SteadyStateBlocksDoNotAllocate)
         midi.addEvent (juce::MidiMessage::noteOff (1, 60), 300);
 
         if (block == 20)
-            A::releaseVoice (*engine, 3);
+            A::voices (*engine).releaseVoice (3);
 
         const ScopedAllocationCounter allocations;
 
@@ -152,7 +152,7 @@ TEST (AudioCallback, HostTempoIsClampedAndNaNMeansNone)
         if (withPlayHead)
             engine.processor.setPlayHead (&playHead);
 
-        A::startVoice (*engine, 60, 1.0f);
+        A::voices (*engine).startVoice (60, 1.0f, true);
         auto out = engine.render (48000);
         engine.processor.setPlayHead (nullptr);
         return out;
@@ -216,7 +216,7 @@ TEST (AudioCallback, OutputGainAndItsRamp)
         TestEngine engine;
         engine.set ("output", decibels);
         engine.prepare();
-        A::startVoice (*engine, 60, 1.0f);
+        A::voices (*engine).startVoice (60, 1.0f, true);
         return engine.render (2400);
     };
 
@@ -241,11 +241,11 @@ TEST (AudioCallback, OutputGainAndItsRamp)
 
         if (i == 600)
         {
-            EXPECT_NEAR (A::outputGain (*engine), 0.5f * (from + to), 1.0e-4f);
+            EXPECT_NEAR (A::effects (*engine).getOutputGain(), 0.5f * (from + to), 1.0e-4f);
         }
     }
 
-    EXPECT_FLOAT_EQ (A::outputGain (*engine), to);
+    EXPECT_FLOAT_EQ (A::effects (*engine).getOutputGain(), to);
 }
 
 TEST (AudioCallback, ChannelsCarryTheSameSignal)
@@ -264,8 +264,8 @@ TEST (AudioCallback, ChannelsCarryTheSameSignal)
             engine.prepare();
         }
 
-        A::startVoice (*engine, 52, 1.0f);
-        A::startVoice (*engine, 59, 0.5f);
+        A::voices (*engine).startVoice (52, 1.0f, true);
+        A::voices (*engine).startVoice (59, 0.5f, true);
         return engine.renderChannels (9000, 333);
     };
 
@@ -281,30 +281,30 @@ TEST (AudioCallback, ChannelsCarryTheSameSignal)
 TEST (AudioCallback, MidiOnlyIsSilentAndPeakFollowsTheOutput)
 {
     TestEngine engine;
-    A::startVoice (*engine, 60, 1.0f);
+    A::voices (*engine).startVoice (60, 1.0f, true);
 
     std::vector<std::vector<float>> block;
     engine.processBlock (512, block);
-    EXPECT_FLOAT_EQ (A::outputPeak (*engine), peakOf (block[0]));
-    EXPECT_GT (A::outputPeak (*engine), 0.1f);
+    EXPECT_FLOAT_EQ (engine.processor.getOutputPeak(), peakOf (block[0]));
+    EXPECT_GT (engine.processor.getOutputPeak(), 0.1f);
 
     engine.set ("midiOutputMode", 1.0f);
     const auto midiOnly = engine.renderChannels (2048);
     EXPECT_EQ (peakOf (midiOnly[0]), 0.0f);
     EXPECT_EQ (peakOf (midiOnly[1]), 0.0f);
-    EXPECT_EQ (A::outputPeak (*engine), 0.0f);
-    EXPECT_TRUE (A::voices (*engine)[0].active) << "voices keep running";
+    EXPECT_EQ (engine.processor.getOutputPeak(), 0.0f);
+    EXPECT_TRUE (A::voices (*engine).getVoices()[0].active) << "voices keep running";
 
     // back to the voices' own sound, then silence: the peak decays by 0.88 per block
     engine.set ("midiOutputMode", 2.0f);
     engine.render (512);
-    A::killAllVoices (*engine);
+    A::voices (*engine).killAllVoices();
     engine.render (512);
-    const auto peak = A::outputPeak (*engine);
+    const auto peak = engine.processor.getOutputPeak();
     EXPECT_GT (peak, 0.1f);
 
     engine.render (512);
-    EXPECT_FLOAT_EQ (A::outputPeak (*engine), 0.88f * peak);
+    EXPECT_FLOAT_EQ (engine.processor.getOutputPeak(), 0.88f * peak);
 }
 
 TEST (AudioCallback, ResetRequestSilencesEverythingAtOnce)
@@ -314,7 +314,7 @@ TEST (AudioCallback, ResetRequestSilencesEverythingAtOnce)
     engine.set ("reverbEnabled", 1.0f);
 
     for (int n = 0; n < 5; ++n)
-        A::startVoice (*engine, 60 + n, 1.0f);
+        A::voices (*engine).startVoice (60 + n, 1.0f, true);
 
     engine.render (24000);
     engine.processor.requestReset();
@@ -323,7 +323,7 @@ TEST (AudioCallback, ResetRequestSilencesEverythingAtOnce)
     EXPECT_EQ (peakOf (after[0]), 0.0f);
     EXPECT_EQ (peakOf (after[1]), 0.0f);
 
-    for (const auto& voice : A::voices (*engine))
+    for (const auto& voice : A::voices (*engine).getVoices())
         EXPECT_FALSE (voice.active);
 }
 
@@ -337,21 +337,21 @@ TEST (AudioCallback, FilterSwitchResetsEveryStageAtTheBlockStart)
         SCOPED_TRACE (c.id);
         TestEngine engine;
         engine.set ("filterEnabled", 1.0f);
-        A::startVoice (*engine, 60, 1.0f);
+        A::voices (*engine).startVoice (60, 1.0f, true);
         engine.render (512);
-        ASSERT_NE (A::voices (*engine)[0].filterStage1.ic1eq, 0.0f);
+        ASSERT_NE (A::voices (*engine).getVoices()[0].filterStage1.ic1eq, 0.0f);
 
         engine.set (c.id, c.value);
         std::vector<std::vector<float>> empty;
         engine.processBlock (0, empty);     // a block without samples still reacts
 
-        for (const auto& voice : A::voices (*engine))
+        for (const auto& voice : A::voices (*engine).getVoices())
         {
             EXPECT_EQ (voice.filterStage1.lastCutoff, -1.0f);
             EXPECT_EQ (voice.filterStage2.lastCutoff, -1.0f);
             EXPECT_EQ (voice.filterStage1.ic1eq, 0.0f);
         }
 
-        EXPECT_TRUE (A::voices (*engine)[0].active);
+        EXPECT_TRUE (A::voices (*engine).getVoices()[0].active);
     }
 }

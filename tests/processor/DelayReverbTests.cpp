@@ -16,12 +16,14 @@ namespace
         float mix = 1.0f;
     };
 
-    /** The delay alone: the time glide settles on silence, then one impulse on every channel. */
+    /** The delay alone, without a processor: the time glide settles on silence, then one impulse on every channel. */
     std::vector<std::vector<float>> delayImpulseResponse (const DelaySetup& setup, double tempo, int length,
                                                           int channels = 2, double rate = 44100.0)
     {
-        TestEngine engine (rate);
-        auto& s = A::settings (*engine);
+        PingPongDelay delay;
+        delay.prepare (rate, 512, SettingsSnapshot {}.delayTime);
+
+        SettingsSnapshot s;
         s.delayEnabled = true;
         s.delaySync = setup.sync;
         s.delayDivision = setup.division;
@@ -32,7 +34,7 @@ namespace
 
         juce::AudioBuffer<float> silence (channels, 4096);
         silence.clear();
-        A::processDelay (*engine, silence, tempo);
+        delay.process (silence, s, tempo);
 
         juce::AudioBuffer<float> buffer (channels, length);
         buffer.clear();
@@ -40,7 +42,7 @@ namespace
         for (int c = 0; c < channels; ++c)
             buffer.setSample (c, 0, 1.0f);
 
-        A::processDelay (*engine, buffer, tempo);
+        delay.process (buffer, s, tempo);
 
         std::vector<std::vector<float>> out;
 
@@ -65,9 +67,9 @@ namespace
     /** Renders a note into the effects, stops it, and returns what rings afterwards. */
     std::vector<float> tailAfterNote (TestEngine& engine, const std::function<void()>& betweenNoteAndTail)
     {
-        A::startVoice (*engine, 64, 1.0f);
+        A::voices (*engine).startVoice (64, 1.0f, true);
         engine.render (9600);
-        A::killAllVoices (*engine);
+        A::voices (*engine).killAllVoices();
         betweenNoteAndTail();
         return engine.render (24000);
     }
@@ -227,8 +229,8 @@ TEST (Reverb, IsJuceReverbAtItsOwnTuningWithUnityDry)
             engine.set ("reverbWidth", 0.7f);
             engine.set ("reverbMix", mix);
             engine.prepare();
-            A::startVoice (*engine, 57, 1.0f);
-            A::startVoice (*engine, 64, 0.8f);
+            A::voices (*engine).startVoice (57, 1.0f, true);
+            A::voices (*engine).startVoice (64, 0.8f, true);
             return engine.renderChannels (length);
         };
 
@@ -259,7 +261,7 @@ TEST (Reverb, AtMixZeroKeepsTheDryLevel)
         TestEngine engine;
         engine.set ("reverbEnabled", reverbOn ? 1.0f : 0.0f);
         engine.set ("reverbMix", 0.0f);
-        A::startVoice (*engine, 60, 1.0f);
+        A::voices (*engine).startVoice (60, 1.0f, true);
         return engine.render (4800);
     };
 

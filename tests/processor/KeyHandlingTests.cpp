@@ -151,7 +151,7 @@ namespace
 
         for (int note = 0; note < LyrandelAudioProcessor::numKeys; ++note)
         {
-            const auto& key = A::keys (p)[(size_t) note];
+            const auto& key = A::sequencer (p).getKeys()[(size_t) note];
 
             if (key.held && (key.sustained || ! sustainedOnly))
                 result.insert (note);
@@ -188,12 +188,12 @@ TEST (KeyHandling, NotesCountOnEveryChannelAndVelocityZeroIsANoteOff)
             s.render (6500);
 
             EXPECT_EQ (heldKeys (s.processor()), std::set<int> { 62 });
-            EXPECT_TRUE (A::sequenceRunning (s.processor()));
+            EXPECT_TRUE (A::sequencer (s.processor()).isRunning());
             EXPECT_EQ (firstNoteOnAt (s, 100), 62);
 
             s.render (1000);
             EXPECT_TRUE (heldKeys (s.processor()).empty());
-            EXPECT_FALSE (A::sequenceRunning (s.processor()));
+            EXPECT_FALSE (A::sequencer (s.processor()).isRunning());
 
             // The second step (five semitones up in the major scale) is still sounding
             // (gate 0.72): its note-off comes with the key.
@@ -265,7 +265,7 @@ TEST (KeyHandling, ManyEventsAtOneSampleAreTakenInOrderBeforeTheClockTicks)
 
     // Held 60 and 64; the last pressed, 64, is the base, and only one step sounds at 200.
     EXPECT_EQ (heldKeys (s.processor()), (std::set<int> { 60, 64 }));
-    EXPECT_EQ (A::lastHeldKey (s.processor()), 64);
+    EXPECT_EQ (A::sequencer (s.processor()).lastHeldKey(), 64);
     EXPECT_EQ (generated (s.output), (std::vector<Generated> { { 200, true, 64, 90 } }));
 }
 
@@ -321,15 +321,15 @@ TEST (KeyHandling, SustainPedal)
 
         EXPECT_EQ (heldKeys (s.processor()), c.held);
         EXPECT_EQ (heldKeys (s.processor(), true), c.sustained);
-        EXPECT_EQ (A::sequenceRunning (s.processor()), c.running);
+        EXPECT_EQ (A::sequencer (s.processor()).isRunning(), c.running);
 
-        for (const auto& key : A::keys (s.processor()))
+        for (const auto& key : A::sequencer (s.processor()).getKeys())
             EXPECT_GE (key.pressCount, 0);
 
         // A stopped sequence has ended its generated note.
         if (! c.running)
         {
-            EXPECT_EQ (A::soundingMidiNote (s.processor()), -1);
+            EXPECT_EQ (A::midiOutput (s.processor()).getSoundingNote(), -1);
         }
 
         // Without a press nothing may play, whatever note-offs arrive.
@@ -359,8 +359,8 @@ TEST (KeyHandling, RepeatedNoteOnsNeedAsManyNoteOffs)
 
         s.render (position);
         EXPECT_EQ (heldKeys (s.processor()), std::set<int> { 60 });
-        EXPECT_EQ (A::keys (s.processor())[60].pressCount, 1);
-        EXPECT_TRUE (A::sequenceRunning (s.processor()));
+        EXPECT_EQ (A::sequencer (s.processor()).getKeys()[60].pressCount, 1);
+        EXPECT_TRUE (A::sequencer (s.processor()).isRunning());
 
         // With Reset On Note off, the further presses did not restart the pass.
         const auto events = generated (s.output);
@@ -372,8 +372,8 @@ TEST (KeyHandling, RepeatedNoteOnsNeedAsManyNoteOffs)
         s.noteOff (position, 60, 16);
         s.render (1000);
         EXPECT_TRUE (heldKeys (s.processor()).empty());
-        EXPECT_EQ (A::keys (s.processor())[60].pressCount, 0);
-        EXPECT_FALSE (A::sequenceRunning (s.processor()));
+        EXPECT_EQ (A::sequencer (s.processor()).getKeys()[60].pressCount, 0);
+        EXPECT_FALSE (A::sequencer (s.processor()).isRunning());
     }
 }
 
@@ -396,8 +396,8 @@ TEST (KeyHandling, AllNotesOffAndAllSoundOffOnAnyChannelStopEverythingAtTheirSam
             s.render (24000, { 512, 100 });
 
             EXPECT_TRUE (heldKeys (s.processor()).empty());
-            EXPECT_FALSE (A::sustainPedalDown (s.processor()));
-            EXPECT_FALSE (A::sequenceRunning (s.processor()));
+            EXPECT_FALSE (A::sequencer (s.processor()).isSustainPedalDown());
+            EXPECT_FALSE (A::sequencer (s.processor()).isRunning());
 
             // The second step (64 + 5) is cut at the controller's own sample.
             const auto after = generated (s.outputFrom (8000));
@@ -406,7 +406,7 @@ TEST (KeyHandling, AllNotesOffAndAllSoundOffOnAnyChannelStopEverythingAtTheirSam
             EXPECT_GT (peakOf (s.audio, 8000, 9000), 0.01f);
             EXPECT_EQ (peakOf (s.audio, 9000), 0.0f);
 
-            for (const auto& voice : A::voices (s.processor()))
+            for (const auto& voice : A::voices (s.processor()).getVoices())
                 EXPECT_FALSE (voice.active);
         }
     }
@@ -435,7 +435,7 @@ TEST (KeyHandling, PitchBendCoversTwoSemitonesEachWayOnAnyChannel)
         s.add (28800, juce::MidiMessage::pitchWheel (c.channel, 8192));
         s.render (48000);
 
-        EXPECT_EQ (A::pitchBendSemitones (s.processor()), 0.0f);
+        EXPECT_EQ (A::voices (s.processor()).getPitchBend(), 0.0f);
 
         // The sounding voice follows the wheel and comes back with it.
         const std::vector<float> bent (s.audio.begin() + 9600, s.audio.begin() + 28800);
@@ -445,7 +445,7 @@ TEST (KeyHandling, PitchBendCoversTwoSemitonesEachWayOnAnyChannel)
 
         s.add (s.position, juce::MidiMessage::pitchWheel (c.channel, c.wheel));
         s.render (1);
-        EXPECT_EQ (A::pitchBendSemitones (s.processor()), c.semitones);
+        EXPECT_EQ (A::voices (s.processor()).getPitchBend(), c.semitones);
     }
 }
 
@@ -464,7 +464,7 @@ TEST (KeyHandling, MathEngineOffPlaysTheKeysAndSwitchingHandsThemOver)
     {
         std::multiset<std::pair<int, float>> result;
 
-        for (const auto& voice : A::voices (s.processor()))
+        for (const auto& voice : A::voices (s.processor()).getVoices())
             if (voice.active && ! voice.sequenced && voice.releasing == releasing)
                 result.insert ({ voice.note, voice.velocity });
 
@@ -473,7 +473,7 @@ TEST (KeyHandling, MathEngineOffPlaysTheKeysAndSwitchingHandsThemOver)
 
     EXPECT_EQ (directVoices (false), (std::multiset<std::pair<int, float>> { { 60, 100 / 127.0f }, { 64, 50 / 127.0f }, { 64, 70 / 127.0f } }));
     EXPECT_TRUE (s.output.empty()) << "keys played directly send no MIDI";
-    EXPECT_FALSE (A::sequenceRunning (s.processor()));
+    EXPECT_FALSE (A::sequencer (s.processor()).isRunning());
 
     // On: the direct voices are released and the pass starts at sample 0 of the next block.
     s.set ("mathEnabled", 1.0f);
@@ -513,8 +513,8 @@ TEST (KeyHandling, ResetRequestEndsTheNoteAtSampleZeroAndTheBlockIsSilent)
     s.noteOff (400, 67);
     s.render (6656);   // the step at 6200 sounds into the next block
 
-    ASSERT_GE (A::soundingMidiNote (s.processor()), 0);
-    const auto sounding = A::soundingMidiNote (s.processor());
+    ASSERT_GE (A::midiOutput (s.processor()).getSoundingNote(), 0);
+    const auto sounding = A::midiOutput (s.processor()).getSoundingNote();
     const auto at = s.position;
 
     s.processor().requestReset();
@@ -524,8 +524,8 @@ TEST (KeyHandling, ResetRequestEndsTheNoteAtSampleZeroAndTheBlockIsSilent)
     EXPECT_EQ (generated (s.outputFrom (at)), (std::vector<Generated> { { at, false, sounding, 0 } }));
     EXPECT_EQ (peakOf (s.audio, (size_t) at), 0.0f);
     EXPECT_TRUE (heldKeys (s.processor()).empty());
-    EXPECT_FALSE (A::sustainPedalDown (s.processor()));
-    EXPECT_FALSE (A::sequenceRunning (s.processor()));
+    EXPECT_FALSE (A::sequencer (s.processor()).isSustainPedalDown());
+    EXPECT_FALSE (A::sequencer (s.processor()).isRunning());
 
     // Nothing starts again by itself.
     s.render (20000);
@@ -584,7 +584,7 @@ TEST (GeneratedNotes, APassPlaysWhatTheMathematicsGivesInEveryBlockSize)
             s.noteOn (start, c.base, c.velocity, 5);
             s.render (1);
 
-            const auto& settings = A::settings (s.processor());
+            const auto settings = s.processor().getSettings();
             const auto passLength = lyrandel::passLength (settings, settings.steps);
             const auto positions = passLength + 3;      // and on into the next pass
 

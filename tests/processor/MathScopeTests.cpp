@@ -71,7 +71,7 @@ TEST (MathScope, DefaultSnapshotFillsInWithThePassOfTheDefaultSettings)
     EXPECT_EQ (snapshot.currentStep, -1);
     EXPECT_EQ (snapshot.playhead, -1);
 
-    const auto expected = expectedStepNotes (A::settings (p), 60);
+    const auto expected = expectedStepNotes (p.getSettings(), 60);
     for (size_t j = 0; j < expected.size(); ++j)
         EXPECT_EQ (snapshot.stepNotes[j], expected[j]) << "step " << j;
 
@@ -79,13 +79,13 @@ TEST (MathScope, DefaultSnapshotFillsInWithThePassOfTheDefaultSettings)
     setParameterValue (p, "gateMode", 1);   // "Positive"
     runBlocks (p, 40, 512);
     snapshot = p.getMathScopeSnapshot();
-    const auto gated = expectedStepNotes (A::settings (p), 60);
+    const auto gated = expectedStepNotes (p.getSettings(), 60);
     EXPECT_NE (std::count (gated.begin(), gated.end(), -1), 0);
     for (size_t j = 0; j < gated.size(); ++j)
         EXPECT_EQ (snapshot.stepNotes[j], gated[j]) << "step " << j;
 
     // position 64 of a 16-step preview shows step roundToInt (15 * 64 / 127) = 8
-    const auto& s = A::settings (p);
+    const auto s = p.getSettings();
     EXPECT_FLOAT_EQ (snapshot.previewValues[64], (float) lyrandel::shapeValue (s, lyrandel::rawStepValue (s, 8, 16), 8, 16));
 }
 
@@ -144,7 +144,7 @@ TEST (MathScope, PassLengthsAndTheHeldKeyMoveTheSnapshot)
     auto snapshot = p.getMathScopeSnapshot();
     EXPECT_GT (snapshot.generation, before);
     EXPECT_EQ (snapshot.baseNote, 67);
-    const auto expected = expectedStepNotes (A::settings (p), 67);
+    const auto expected = expectedStepNotes (p.getSettings(), 67);
     for (size_t j = 0; j < expected.size(); ++j)
         EXPECT_EQ (snapshot.stepNotes[j], expected[j]) << "step " << j;
 }
@@ -161,13 +161,13 @@ TEST (MathScope, FillsInBatchesByBlockSizeAndIsReadyOnlyWhenComplete)
         setParameterValue (p, "steps", 64);
         p.prepareToPlay (48000.0, c.blockSize);
         // prepare computes one batch of its own for the largest block
-        const auto afterPrepare = A::stepFillIndex (p);
+        const auto afterPrepare = A::display (p).getStepFillIndex();
         EXPECT_EQ (afterPrepare, c.batch) << c.blockSize;
 
         int blocks = 0;
-        while (A::stepFillIndex (p) < 64)
+        while (A::display (p).getStepFillIndex() < 64)
         {
-            const auto filled = A::stepFillIndex (p);
+            const auto filled = A::display (p).getStepFillIndex();
             EXPECT_FALSE (p.getMathScopeSnapshot().ready) << c.blockSize << " at " << filled;
             runBlocks (p, 1, c.blockSize);
             ++blocks;
@@ -176,7 +176,7 @@ TEST (MathScope, FillsInBatchesByBlockSizeAndIsReadyOnlyWhenComplete)
 
         EXPECT_TRUE (p.getMathScopeSnapshot().ready) << c.blockSize;
         EXPECT_EQ (blocks, (64 - afterPrepare) / c.batch * c.blocksPerBatch) << c.blockSize;
-        EXPECT_EQ (A::previewFillIndex (p), std::min (128, c.batch * (1 + (64 - afterPrepare) / c.batch))) << c.blockSize;
+        EXPECT_EQ (A::display (p).getPreviewFillIndex(), std::min (128, c.batch * (1 + (64 - afterPrepare) / c.batch))) << c.blockSize;
     }
 }
 
@@ -186,7 +186,7 @@ TEST (MathScope, CurrentPointAndPlayheadFollowTheStepClock)
     p.prepareToPlay (48000.0, 500);
     runBlocks (p, 1, 500, noteOn (60, 0));
 
-    const auto& s = A::settings (p);
+    const auto s = p.getSettings();
 
     // 1/16 at 120 BPM and 48 kHz: a step every 6000 samples, so 12 blocks of 500 each
     for (int step = 0; step < 20; ++step)
@@ -213,12 +213,9 @@ TEST (MathScope, CurrentPointAndPlayheadFollowTheStepClock)
     EXPECT_EQ (stopped.playhead, -1);
 }
 
-TEST (MathScope, VoiceDisplayStatesPackTheSoundingVoices)
+TEST (MathScope, VoiceDisplayStatesAreTheEnginesBetweenBlocks)
 {
     LyrandelAudioProcessor p;
-    setParameterValue (p, "attack", 0.1f);
-    setParameterValue (p, "decay", 0.2f);
-    setParameterValue (p, "release", 0.5f);
     p.prepareToPlay (48000.0, 480);
     runBlocks (p, 1, 480);
 
@@ -229,46 +226,22 @@ TEST (MathScope, VoiceDisplayStatesPackTheSoundingVoices)
         EXPECT_EQ (state.stage, EnvelopeStage::none);
     }
 
-    auto& voices = A::voices (p);
-    for (int slot = 0; slot < 21; ++slot)
-        A::startVoice (p, 40 + slot, 1.0f);
-    for (int slot = 0; slot < 21; ++slot)
-        if (slot != 5 && slot != 9 && slot != 20)
-            voices[(size_t) slot].active = false;
+    A::voices (p).startVoice (40, 1.0f, true);
+    A::voices (p).startVoice (52, 1.0f, true);
+    runBlocks (p, 3, 480);
 
-    voices[5].age = 0.05;                       // attack, half way
-    voices[9].age = 0.2;                        // decay, half way
-    voices[20].age = 1.0;                       // sustain
-    A::releaseVoice (p, 20);
-    voices[20].releaseAge = 0.125;              // a quarter into the release
+    const auto states = p.getVoiceDisplayStates();
+    const auto expected = A::voices (p).getDisplayStates();
 
-    auto states = p.getVoiceDisplayStates();
-    EXPECT_EQ (states[0].note, 45);
-    EXPECT_EQ (states[0].stage, EnvelopeStage::attack);
-    EXPECT_NEAR (states[0].progress, 0.5f, 1.0e-5f);
-    EXPECT_EQ (states[1].note, 49);
-    EXPECT_EQ (states[1].stage, EnvelopeStage::decay);
-    EXPECT_NEAR (states[1].progress, 0.5f, 1.0e-5f);
-    EXPECT_EQ (states[2].note, 60);
-    EXPECT_EQ (states[2].stage, EnvelopeStage::release);
-    EXPECT_NEAR (states[2].progress, 0.25f, 1.0e-5f);
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE (states[i].active);
-    for (size_t i = 3; i < states.size(); ++i)
+    for (size_t i = 0; i < states.size(); ++i)
     {
-        EXPECT_FALSE (states[i].active);
-        EXPECT_EQ (states[i].note, -1);
+        EXPECT_EQ (states[i].active, expected[i].active);
+        EXPECT_EQ (states[i].note, expected[i].note);
+        EXPECT_EQ (states[i].stage, expected[i].stage);
+        EXPECT_EQ (states[i].progress, expected[i].progress);
     }
 
-    voices[9].age = (double) A::settings (p).attack;    // exactly at the attack time: decay, progress 0
-    states = p.getVoiceDisplayStates();
-    EXPECT_EQ (states[1].stage, EnvelopeStage::decay);
-    EXPECT_NEAR (states[1].progress, 0.0f, 1.0e-5f);
-
-    voices[5].age = 0.5;                        // past attack and decay
-    states = p.getVoiceDisplayStates();
-    EXPECT_EQ (states[0].stage, EnvelopeStage::sustain);
-    EXPECT_FLOAT_EQ (states[0].progress, 0.5f);
+    EXPECT_EQ (states[1].note, 52);
 }
 
 TEST (MathScope, HashStepsAndQuantisedFloatsFollowTheFormat)
@@ -378,7 +351,7 @@ TEST (MathScope, RememberedPointsGiveExactlyWhatFreshEvaluationsGive)
     const auto expectPassMatches = [] (LyrandelAudioProcessor& p, const char* what)
     {
         const auto snapshot = p.getMathScopeSnapshot();
-        const auto& s = A::settings (p);
+        const auto s = p.getSettings();
         ASSERT_TRUE (snapshot.ready) << what;
 
         const auto pass = std::clamp (lyrandel::passLength (s, s.steps), 1, 128);

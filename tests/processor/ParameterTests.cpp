@@ -177,15 +177,17 @@ TEST (Processor, StartsIdleWithTheDefaultSound)
     LyrandelAudioProcessor p;
     using A = LyrandelProcessorTestAccess;
     EXPECT_DOUBLE_EQ (A::sampleRate (p), 44100.0);
-    EXPECT_FALSE (A::sequenceRunning (p));
-    for (auto& key : A::keys (p))
+    EXPECT_FALSE (A::sequencer (p).isRunning());
+    for (auto& key : A::sequencer (p).getKeys())
         EXPECT_FALSE (key.held);
-    EXPECT_EQ (A::scopePointCount (p), 16);
-    EXPECT_EQ (A::scopeBaseNote (p), 60);
-    EXPECT_EQ (A::currentNote (p), -1);
-    EXPECT_EQ (A::playhead (p), -1);
+    EXPECT_EQ (p.getMathScopeSnapshot().pointCount, 16);
+    EXPECT_EQ (p.getMathScopeSnapshot().baseNote, 60);
+    EXPECT_EQ (p.getMathScopeSnapshot().currentNote, -1);
+    EXPECT_EQ (p.getMathScopeSnapshot().playhead, -1);
 
-    expectSameSettings (A::settings (p), SettingsSnapshot {});
-    A::loadSettings (p);
-    expectSameSettings (A::settings (p), SettingsSnapshot {}, 1.0e-6f);
+    expectSameSettings (p.getSettings(), SettingsSnapshot {});
+
+    SettingsSnapshot read;
+    SettingsReader (p.parameterTree).read (read);
+    expectSameSettings (read, SettingsSnapshot {}, 1.0e-6f);
 }

@@ -1,20 +1,53 @@
-#include "support/ProcessorTestAccess.h"
+#include "processor/LyrandelAudioProcessor.h"
+#include "processor/state/SettingsReader.h"
 #include "support/SettingsComparison.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    using A = LyrandelProcessorTestAccess;
-
-    /** Writes a raw value straight into a parameter's cell, as a misbehaving host could leave it. */
-    void poke (LyrandelAudioProcessor& p, const char* id, float value)
+    /** Just a parameter tree: the reader needs a processor to hang it on, not an engine. */
+    struct ParameterHost : juce::AudioProcessor
     {
-        p.parameterTree.getRawParameterValue (id)->store (value);
-    }
+        explicit ParameterHost (juce::AudioProcessorValueTreeState::ParameterLayout layout
+                                    = LyrandelAudioProcessor::createParameterLayout())
+            : tree (*this, nullptr, "PARAMETERS", std::move (layout))
+        {
+        }
+
+        const juce::String getName() const override                         { return "host"; }
+        void prepareToPlay (double, int) override                           {}
+        void releaseResources() override                                    {}
+        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+        using juce::AudioProcessor::processBlock;
+        double getTailLengthSeconds() const override                        { return 0.0; }
+        bool acceptsMidi() const override                                   { return false; }
+        bool producesMidi() const override                                  { return false; }
+        juce::AudioProcessorEditor* createEditor() override                 { return nullptr; }
+        bool hasEditor() const override                                     { return false; }
+        int getNumPrograms() override                                       { return 1; }
+        int getCurrentProgram() override                                    { return 0; }
+        void setCurrentProgram (int) override                               {}
+        const juce::String getProgramName (int) override                    { return {}; }
+        void changeProgramName (int, const juce::String&) override          {}
+        void getStateInformation (juce::MemoryBlock&) override              {}
+        void setStateInformation (const void*, int) override                {}
+
+        /** Writes a raw value straight into a parameter's cell, as a misbehaving host could leave it. */
+        void poke (const char* id, float value)                             { tree.getRawParameterValue (id)->store (value); }
+
+        SettingsSnapshot read() const
+        {
+            SettingsSnapshot s;
+            SettingsReader (tree).read (s);
+            return s;
+        }
+
+        juce::AudioProcessorValueTreeState tree;
+    };
 }
 
-TEST (SettingsSnapshot, GuardsAndRoundsWhatItReads)
+TEST (SettingsReader, GuardsAndRoundsWhatItReads)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -40,21 +73,56 @@ TEST (SettingsSnapshot, GuardsAndRoundsWhatItReads)
 
     for (const auto& c : cases)
     {
-        LyrandelAudioProcessor p;
-        poke (p, c.id, c.raw);
-        A::loadSettings (p);
-        EXPECT_TRUE (c.holds (A::settings (p))) << c.what;
+        ParameterHost host;
+        host.poke (c.id, c.raw);
+        EXPECT_TRUE (c.holds (host.read())) << c.what;
     }
 }
 
-TEST (SettingsSnapshot, ScopeParametersChangeNothingTheProcessorReads)
+TEST (SettingsReader, ReadsEveryParameterIntoItsOwnField)
 {
-    LyrandelAudioProcessor reference, changed;
+    // Each parameter at its range's end in turn: exactly one field may move, and it must
+    // be the one named after the parameter. A reader whose list and lookups drifted apart
+    // would move another field or none.
+    const ParameterHost reference;
+    const auto defaults = reference.read();
+
+    for (auto* parameter : reference.getParameters())
+    {
+        const auto& id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
+
+        if (id.startsWith ("scope"))
+            continue;
+
+        ParameterHost host;
+        auto* changed = host.tree.getParameter (id);
+        changed->setValueNotifyingHost (changed->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+
+        const auto differing = differingSettings (host.read(), defaults);
+        ASSERT_EQ (differing.size(), 1u) << id;
+        EXPECT_EQ (differing.front(), id.toStdString());
+    }
+}
+
+TEST (SettingsReader, AMissingParameterReadsItsDefault)
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "steps", 1 }, "Steps", 4, 64, 33));
+    const ParameterHost host (std::move (layout));
+
+    auto expected = SettingsSnapshot {};
+    expected.steps = 33;
+    expectSameSettings (host.read(), expected);
+}
+
+TEST (SettingsReader, ScopeParametersChangeNothingTheEngineReads)
+{
+    const ParameterHost reference;
+    ParameterHost changed;
+
     for (auto id : { "scopeEnabled", "scopeFreeze", "scopeChannel", "scopeTimebase", "scopeTriggerMode",
                      "scopeTriggerLevel", "scopeGain", "scopePersistence" })
-        setParameterValue (changed, id, changed.parameterTree.getParameter (id)->getNormalisableRange().end);
+        changed.tree.getParameter (id)->setValueNotifyingHost (1.0f);
 
-    A::loadSettings (reference);
-    A::loadSettings (changed);
-    expectSameSettings (A::settings (changed), A::settings (reference));
+    expectSameSettings (changed.read(), reference.read());
 }

@@ -1,11 +1,11 @@
 #include "support/EngineRendering.h"
+#include "support/VoiceRendering.h"
 
 #include <complex>
 #include <gtest/gtest.h>
 
 namespace
 {
-    using A = LyrandelProcessorTestAccess;
     using Complex = std::complex<double>;
 
     enum Mode { lowPass = 0, bandPass = 1, highPass = 2, notch = 3 };
@@ -189,8 +189,7 @@ TEST (VoiceFilter, CutoffFollowsKeyAndEnvelope)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (testing::Message() << "note " << c.note << ", key track " << c.keyTrack << ", env " << c.envAmount);
-            TestEngine engine;
-            auto& s = A::settings (*engine);
+            auto s = VoiceTestEngine::plainSound();
             s.filterEnabled = true;
             s.filterSlope = slope24;
             s.filterResonance = 0.5f;
@@ -199,11 +198,12 @@ TEST (VoiceFilter, CutoffFollowsKeyAndEnvelope)
             s.filterAttack = 0.0f;      // the filter envelope sits at 1 from the first sample
             s.filterDecay = 0.0f;
             s.filterSustain = 1.0f;
-            A::smoothedCutoff (*engine) = 1000.0f;
+            s.filterCutoff = 1000.0f;
+            VoiceTestEngine engine (48000.0, s);
 
-            const auto slot = A::startVoice (*engine, c.note, 1.0f);
-            A::renderVoice (*engine, slot);
-            const auto& voice = A::voices (*engine)[(size_t) slot];
+            const auto slot = engine.engine.startVoice (c.note, 1.0f, true);
+            engine.renderOne();
+            const auto& voice = engine.voice (slot);
 
             EXPECT_NEAR (voice.filterStage1.lastCutoff, 1000.0 * c.factor, 1000.0 * c.factor * 1.0e-5);
             EXPECT_FLOAT_EQ (voice.filterStage1.lastResonance, 0.5f);
@@ -221,8 +221,7 @@ TEST (VoiceFilter, DriveShapesTheSampleBeforeTheFilter)
         for (const auto drive : { 0.0f, 6.0f, 12.0f })
         {
             SCOPED_TRACE (testing::Message() << "drive " << drive << (filterOn ? "" : ", filter off"));
-            TestEngine engine (rate);
-            auto& s = A::settings (*engine);
+            auto s = VoiceTestEngine::plainSound();
             s.attack = 0.0f;
             s.decay = 0.0f;
             s.sustain = 1.0f;
@@ -234,10 +233,11 @@ TEST (VoiceFilter, DriveShapesTheSampleBeforeTheFilter)
             s.filterKeyTrack = 0.0f;
             s.filterEnvAmount = 0.0f;
             s.filterDrive = drive;
-            A::smoothedCutoff (*engine) = 2000.0f;
+            s.filterCutoff = 2000.0f;
+            VoiceTestEngine engine (rate, s);
 
-            const auto slot = A::startVoice (*engine, 69, 1.0f);
-            const auto increment = A::voices (*engine)[(size_t) slot].increment1;
+            const auto slot = engine.engine.startVoice (69, 1.0f, true);
+            const auto increment = engine.voice (slot).increment1;
 
             TptFilter reference;
             reference.reset();
@@ -259,7 +259,7 @@ TEST (VoiceFilter, DriveShapesTheSampleBeforeTheFilter)
                     expected = reference.process (expected, 2000.0f, 0.3f, rate, lowPass);
                 }
 
-                ASSERT_NEAR (A::renderVoice (*engine, slot), expected, 2.0e-6f) << "sample " << n;
+                ASSERT_NEAR (engine.renderOne(), expected, 2.0e-6f) << "sample " << n;
             }
         }
     }

@@ -1,4 +1,4 @@
-#include "processor/Voice.h"
+#include "processor/voices/Voice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "support/EngineRendering.h"
+#include "support/VoiceRendering.h"
 
 #include <gtest/gtest.h>
 
+// The voice engine on its own, without a processor around it.
+
 namespace
 {
-    using A = LyrandelProcessorTestAccess;
-
     double noteFrequency (double note)
     {
         return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
@@ -30,12 +31,13 @@ TEST (VoicePitch, SoundsTheNoteAndFoldsOctavesAboveTheLimit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        TestEngine engine (c.rate);
-        engine.set ("osc2Enabled", c.osc2Only ? 1.0f : 0.0f);
-        engine.set ("oscBalance", c.osc2Only ? 1.0f : 0.0f);
-        engine.set ("osc2Interval", (float) c.interval);
-        engine.set ("osc2Detune", c.detune);
-        A::startVoice (*engine, c.note, 1.0f);
+        auto settings = VoiceTestEngine::plainSound();
+        settings.osc2Enabled = c.osc2Only;
+        settings.oscBalance = c.osc2Only ? 1.0f : 0.0f;
+        settings.osc2Interval = c.interval;
+        settings.osc2Detune = c.detune;
+        VoiceTestEngine engine (c.rate, settings);
+        engine.engine.startVoice (c.note, 1.0f, true);
 
         const auto seconds = c.note == 0 ? 3.0 : 0.5;
         const auto out = engine.render ((int) (seconds * c.rate));
@@ -52,11 +54,12 @@ TEST (VoicePitch, SecondOscillatorFollowsTheIntervalTableAndDetune)
         for (int index = 0; index < 7; ++index)
         {
             SCOPED_TRACE (testing::Message() << "interval " << index << ", detune " << detune);
-            TestEngine engine;
-            A::settings (*engine).osc2Interval = index;
-            A::settings (*engine).osc2Detune = detune;
-            const auto slot = A::startVoice (*engine, 48, 1.0f);
-            const auto& voice = A::voices (*engine)[(size_t) slot];
+            VoiceTestEngine engine;
+            engine.settings.osc2Interval = index;
+            engine.settings.osc2Detune = detune;
+            engine.applySettings();
+            const auto slot = engine.engine.startVoice (48, 1.0f, true);
+            const auto& voice = engine.voice (slot);
 
             const auto ratio = voice.increment2 / voice.increment1;
             EXPECT_NEAR (ratio, std::pow (2.0, (semitones[index] + detune / 100.0) / 12.0), 1.0e-12);
@@ -69,16 +72,16 @@ TEST (VoicePitch, BendMovesSoundingAndReleasingVoices)
     for (const auto bend : { -2.0f, 2.0f })
     {
         SCOPED_TRACE (bend);
-        TestEngine engine;
-        const auto held = A::startVoice (*engine, 60, 1.0f);
-        const auto released = A::startVoice (*engine, 64, 1.0f);
+        VoiceTestEngine engine;
+        const auto held = engine.engine.startVoice (60, 1.0f, true);
+        const auto released = engine.engine.startVoice (64, 1.0f, true);
         engine.render (256);
-        A::releaseVoice (*engine, released);
+        engine.engine.releaseVoice (released);
 
-        A::pitchBendSemitones (*engine) = bend;
-        engine.render (64);   // every block start refreshes the pitch of active voices
+        engine.engine.setPitchBend (bend);
+        engine.render (64);
 
-        const auto& voices = A::voices (*engine);
+        const auto& voices = engine.engine.getVoices();
         const auto incrementOf = [&] (double note) { return juce::MathConstants<double>::twoPi * noteFrequency (note) / 48000.0; };
         EXPECT_NEAR (voices[(size_t) held].increment1, incrementOf (60 + bend), 1.0e-12);
         EXPECT_TRUE (voices[(size_t) released].releasing);
@@ -101,21 +104,20 @@ TEST (VoiceLevel, VelocityResponseScalesTheEnvelope)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "velocity " << c.velocity << ", response " << c.response);
-        TestEngine engine;
-        auto& s = A::settings (*engine);
+        auto s = VoiceTestEngine::plainSound();
         s.velocityResponse = c.response;
         s.attack = 0.0f;
         s.decay = 0.0f;
         s.sustain = 1.0f;
-        s.filterEnabled = false;
-        const auto slot = A::startVoice (*engine, 69, c.velocity);
+        VoiceTestEngine engine (48000.0, s);
+        const auto slot = engine.engine.startVoice (69, c.velocity, true);
 
         auto peak = 0.0f;
 
-        for (int i = 0; i < 4800; ++i)
-            peak = std::max (peak, std::abs (A::renderVoice (*engine, slot)));
+        for (const auto x : engine.render (4800))
+            peak = std::max (peak, std::abs (x));
 
-        EXPECT_NEAR (A::voices (*engine)[(size_t) slot].level, c.expectedGain, 1.0e-6f);
+        EXPECT_NEAR (engine.voice (slot).level, c.expectedGain, 1.0e-6f);
         EXPECT_NEAR (peak, 0.34f * c.expectedGain, 2.0e-4f);
     }
 }
@@ -125,20 +127,20 @@ TEST (VoiceLevel, SumIsNormalisedByTheSquareRootOfTheVoiceCount)
     struct Case { int voices; float gain; };
     const Case cases[] = { { 1, 1.0f }, { 2, 0.7071068f }, { 4, 0.5f }, { 24, 0.2041241f } };
 
-    TestEngine single;
-    A::startVoice (*single, 57, 1.0f);
+    VoiceTestEngine single;
+    single.engine.startVoice (57, 1.0f, true);
     const auto reference = single.render (4800);
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.voices);
-        TestEngine engine;
+        VoiceTestEngine engine;
 
         for (int v = 0; v < c.voices; ++v)
-            A::startVoice (*engine, 57, 1.0f);
+            engine.engine.startVoice (57, 1.0f, true);
 
         const auto out = engine.render (4800);
-        EXPECT_NEAR (A::voiceGain (*engine), c.gain, 1.0e-6f);
+        EXPECT_NEAR (engine.engine.getVoiceGain(), c.gain, 1.0e-6f);
 
         // past the 15 ms ramp every sample is n voices times the gain
         for (size_t i = 1000; i < out.size(); i += 97)
@@ -148,10 +150,10 @@ TEST (VoiceLevel, SumIsNormalisedByTheSquareRootOfTheVoiceCount)
 
 TEST (VoiceLevel, NormaliserRampsOverFifteenMilliseconds)
 {
-    TestEngine engine;
-    A::startVoice (*engine, 60, 1.0f);
+    VoiceTestEngine engine;
+    engine.engine.startVoice (60, 1.0f, true);
     engine.render (1024);
-    A::startVoice (*engine, 67, 1.0f);
+    engine.engine.startVoice (67, 1.0f, true);
 
     const auto rampLength = 720;    // 15 ms at 48 kHz
     const auto target = 1.0f / std::sqrt (2.0f);
@@ -162,34 +164,36 @@ TEST (VoiceLevel, NormaliserRampsOverFifteenMilliseconds)
 
         if (i == rampLength / 2)
         {
-            EXPECT_NEAR (A::voiceGain (*engine), 0.5f * (1.0f + target), 1.0e-4f);
+            EXPECT_NEAR (engine.engine.getVoiceGain(), 0.5f * (1.0f + target), 1.0e-4f);
         }
         else if (i == rampLength - 1)
         {
-            EXPECT_GT (A::voiceGain (*engine), target);
+            EXPECT_GT (engine.engine.getVoiceGain(), target);
         }
     }
 
-    EXPECT_FLOAT_EQ (A::voiceGain (*engine), target);
+    EXPECT_FLOAT_EQ (engine.engine.getVoiceGain(), target);
 }
 
 //==============================================================================
 TEST (VoiceAllocation, TakesTheLowestIdleSlotAndStealsTheOldest)
 {
-    TestEngine engine;
-    auto& voices = A::voices (*engine);
+    auto settings = VoiceTestEngine::plainSound();
+    settings.release = 0.0f;     // a released voice ends at its next sample
+    VoiceTestEngine engine (48000.0, settings);
+    auto& voices = engine.engine.getVoices();
 
-    for (int n = 0; n < LyrandelAudioProcessor::numVoices; ++n)
-        EXPECT_EQ (A::startVoice (*engine, 40 + n, 1.0f), n);
+    for (int n = 0; n < VoiceEngine::numVoices; ++n)
+        EXPECT_EQ (engine.engine.startVoice (40 + n, 1.0f, true), n);
 
     // all busy: the earliest start (slot 0) is taken over at once
-    EXPECT_EQ (A::startVoice (*engine, 100, 1.0f), 0);
+    EXPECT_EQ (engine.engine.startVoice (100, 1.0f, true), 0);
     EXPECT_EQ (voices[0].note, 100);
     EXPECT_FALSE (voices[0].releasing);
     EXPECT_EQ (voices[0].startStamp, 25u);
 
     // now slot 1 holds the oldest start
-    EXPECT_EQ (A::startVoice (*engine, 101, 1.0f), 1);
+    EXPECT_EQ (engine.engine.startVoice (101, 1.0f, true), 1);
 
     int active = 0;
 
@@ -199,31 +203,35 @@ TEST (VoiceAllocation, TakesTheLowestIdleSlotAndStealsTheOldest)
     EXPECT_EQ (active, 24);
 
     // a freed slot in the middle is the lowest idle one, not the one that ended last
-    A::voices (*engine)[9].active = false;
-    A::voices (*engine)[5].active = false;
-    EXPECT_EQ (A::startVoice (*engine, 60, 1.0f), 5);
+    engine.engine.releaseVoice (9);
+    engine.engine.releaseVoice (5);
+    engine.render (1);
+    ASSERT_FALSE (voices[9].active);
+    ASSERT_FALSE (voices[5].active);
+    EXPECT_EQ (engine.engine.startVoice (60, 1.0f, true), 5);
 }
 
 TEST (VoiceAllocation, EndedVoiceFreesItsSlotAndKeyReleaseSparesSequencedVoices)
 {
-    TestEngine engine;
-    engine.set ("release", 0.02f);
-    auto& voices = A::voices (*engine);
+    auto settings = VoiceTestEngine::plainSound();
+    settings.release = 0.02f;
+    VoiceTestEngine engine (48000.0, settings);
+    auto& voices = engine.engine.getVoices();
 
-    const auto direct = A::startVoice (*engine, 60, 1.0f, false);
-    const auto sequenced = A::startVoice (*engine, 60, 1.0f, true);
+    const auto direct = engine.engine.startVoice (60, 1.0f, false);
+    const auto sequenced = engine.engine.startVoice (60, 1.0f, true);
     engine.render (512);
 
-    A::releaseKeyVoices (*engine, 60);
+    engine.engine.releaseKeyVoices (60);
     EXPECT_TRUE (voices[(size_t) direct].releasing);
     EXPECT_FALSE (voices[(size_t) sequenced].releasing);
 
     engine.render (2000);   // 20 ms release ends
     EXPECT_FALSE (voices[(size_t) direct].active);
     EXPECT_EQ (voices[(size_t) direct].note, -1);
-    EXPECT_EQ (A::startVoice (*engine, 62, 1.0f), direct);
+    EXPECT_EQ (engine.engine.startVoice (62, 1.0f, true), direct);
 
-    A::killAllVoices (*engine);
+    engine.engine.killAllVoices();
 
     for (const auto& v : voices)
         EXPECT_FALSE (v.active);
@@ -232,23 +240,21 @@ TEST (VoiceAllocation, EndedVoiceFreesItsSlotAndKeyReleaseSparesSequencedVoices)
 //==============================================================================
 TEST (VoiceEnvelope, StagesTakeTheirTimesInSamples)
 {
-    TestEngine engine;
-    auto& s = A::settings (*engine);
+    auto s = VoiceTestEngine::plainSound();
     s.attack = 0.01f;       // 480 samples
     s.decay = 0.02f;        // 960 samples from 1 to the sustain level
     s.sustain = 0.5f;
     s.release = 0.03f;      // 1440 samples from the level at release
-    s.velocityResponse = 0.0f;
-    s.filterEnabled = false;
+    VoiceTestEngine engine (48000.0, s);
 
-    const auto slot = A::startVoice (*engine, 69, 1.0f);
-    const auto& voice = A::voices (*engine)[(size_t) slot];
+    const auto slot = engine.engine.startVoice (69, 1.0f, true);
+    const auto& voice = engine.voice (slot);
 
     std::vector<float> levels;
 
     for (int i = 0; i < 3000; ++i)
     {
-        A::renderVoice (*engine, slot);
+        engine.renderOne();
         levels.push_back (voice.level);
     }
 
@@ -266,12 +272,12 @@ TEST (VoiceEnvelope, StagesTakeTheirTimesInSamples)
     EXPECT_NEAR (firstAtOrBelow (0.5f, (size_t) peakAt) + 1, 480 + 960, 2);
     EXPECT_FLOAT_EQ (levels.back(), 0.5f);
 
-    A::releaseVoice (*engine, slot);
+    engine.engine.releaseVoice (slot);
     int rendered = 0;
 
     while (voice.active && rendered < 10000)
     {
-        A::renderVoice (*engine, slot);
+        engine.renderOne();
         ++rendered;
 
         if (rendered == 720)
@@ -295,19 +301,20 @@ TEST (VoiceEnvelope, ReleaseFadesFromItsLevelWhateverTheBlocksAndLaterNotes)
         for (const auto blockSize : { 1, 17, 64, 512 })
         {
             SCOPED_TRACE (testing::Message() << "sustain " << sustain << ", block " << blockSize);
-            TestEngine engine;
-            engine.set ("attack", 0.001f);
-            engine.set ("decay", 1.0f);
-            engine.set ("sustain", sustain);
-            engine.set ("release", 0.3f);
+            auto s = VoiceTestEngine::plainSound();
+            s.attack = 0.001f;
+            s.decay = 1.0f;
+            s.sustain = sustain;
+            s.release = 0.3f;
+            VoiceTestEngine engine (48000.0, s);
 
-            const auto slot = A::startVoice (*engine, 60, 1.0f);
-            const auto& voice = A::voices (*engine)[(size_t) slot];
+            const auto slot = engine.engine.startVoice (60, 1.0f, true);
+            const auto& voice = engine.voice (slot);
             engine.render (4800, blockSize);
 
             const auto levelAtRelease = voice.level;
             ASSERT_GT (levelAtRelease, sustain + 0.05f);
-            A::releaseVoice (*engine, slot);
+            engine.engine.releaseVoice (slot);
 
             int elapsed = 0;
             const auto advance = [&] (int samples)
@@ -317,7 +324,7 @@ TEST (VoiceEnvelope, ReleaseFadesFromItsLevelWhateverTheBlocksAndLaterNotes)
             };
 
             advance (releaseSamples / 4);
-            A::startVoice (*engine, 72, 1.0f);      // a later note
+            engine.engine.startVoice (72, 1.0f, true);      // a later note
             advance (releaseSamples / 4);
             EXPECT_NEAR (voice.level, levelAtRelease * 0.5f, 0.002f);
             EXPECT_TRUE (voice.active);
@@ -328,4 +335,67 @@ TEST (VoiceEnvelope, ReleaseFadesFromItsLevelWhateverTheBlocksAndLaterNotes)
             EXPECT_FALSE (voice.active && voice.note == 60);
         }
     }
+}
+
+//==============================================================================
+TEST (VoiceDisplay, StatesPackTheSoundingVoicesWithTheirStageAndProgress)
+{
+    auto s = VoiceTestEngine::plainSound();
+    s.attack = 0.1f;
+    s.decay = 0.4f;
+    s.sustain = 0.68f;
+    s.release = 0.5f;
+    VoiceTestEngine engine (48000.0, s);
+    auto& voices = engine.engine;
+
+    voices.startVoice (40, 1.0f, true);     // slot 0, ended before the look
+    voices.startVoice (60, 1.0f, true);     // slot 1, released at 0.375 s
+    engine.render (9600);
+    voices.startVoice (49, 1.0f, true);     // slot 2, started at 0.2 s
+    engine.render (8400);
+    voices.releaseVoice (1);
+    engine.render (3600);
+    voices.startVoice (45, 1.0f, true);     // slot 3, started at 0.45 s
+    engine.render (2400);
+
+    // a release of 0 ends slot 0 at its next sample
+    engine.settings.release = 0.0f;
+    engine.render (1);
+    voices.releaseVoice (0);
+    engine.render (1);
+    engine.settings.release = 0.5f;
+    engine.applySettings();
+
+    auto states = voices.getDisplayStates();
+    EXPECT_EQ (states[0].note, 60);
+    EXPECT_EQ (states[0].stage, EnvelopeStage::release);
+    EXPECT_NEAR (states[0].progress, 0.25f, 1.0e-3f);
+    EXPECT_EQ (states[1].note, 49);
+    EXPECT_EQ (states[1].stage, EnvelopeStage::decay);
+    EXPECT_NEAR (states[1].progress, 0.5f, 1.0e-3f);
+    EXPECT_EQ (states[2].note, 45);
+    EXPECT_EQ (states[2].stage, EnvelopeStage::attack);
+    EXPECT_NEAR (states[2].progress, 0.5f, 1.0e-3f);
+
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE (states[i].active);
+
+    for (size_t i = 3; i < states.size(); ++i)
+    {
+        EXPECT_FALSE (states[i].active);
+        EXPECT_EQ (states[i].note, -1);
+        EXPECT_EQ (states[i].stage, EnvelopeStage::none);
+    }
+
+    engine.render (2400);                   // just past the attack of slot 3
+    states = voices.getDisplayStates();
+    EXPECT_EQ (states[2].stage, EnvelopeStage::decay);
+    EXPECT_NEAR (states[2].progress, 0.0f, 1.0e-3f);
+
+    engine.render (24000);                  // past attack and decay; slot 1 has ended
+    states = voices.getDisplayStates();
+    EXPECT_EQ (states[1].note, 45);
+    EXPECT_EQ (states[1].stage, EnvelopeStage::sustain);
+    EXPECT_FLOAT_EQ (states[1].progress, 0.5f);
+    EXPECT_FALSE (states[2].active);
 }

@@ -4,85 +4,122 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+/** Calls visit (name, fieldOfA, fieldOfB) for every field of two snapshots. */
+template <typename Visitor>
+void forEachSetting (const SettingsSnapshot& a, const SettingsSnapshot& b, Visitor&& visit)
+{
+    visit ("mathEnabled", a.mathEnabled, b.mathEnabled);
+    visit ("resetOnNote", a.resetOnNote, b.resetOnNote);
+    visit ("midiOutputMode", a.midiOutputMode, b.midiOutputMode);
+    visit ("mathFamily", a.mathFamily, b.mathFamily);
+    visit ("rate", a.rate, b.rate);
+    visit ("steps", a.steps, b.steps);
+    visit ("mathRange", a.mathRange, b.mathRange);
+    visit ("scale", a.scale, b.scale);
+    visit ("traversal", a.traversal, b.traversal);
+    visit ("wrapMode", a.wrapMode, b.wrapMode);
+    visit ("pitchMode", a.pitchMode, b.pitchMode);
+    visit ("valueOffset", a.valueOffset, b.valueOffset);
+    visit ("valueCurve", a.valueCurve, b.valueCurve);
+    visit ("gateMode", a.gateMode, b.gateMode);
+    visit ("gateThreshold", a.gateThreshold, b.gateThreshold);
+    visit ("gate", a.gate, b.gate);
+    visit ("velocityMode", a.velocityMode, b.velocityMode);
+    visit ("velocityDepth", a.velocityDepth, b.velocityDepth);
+    visit ("waveFormula", a.waveFormula, b.waveFormula);
+    visit ("waveFrequency", a.waveFrequency, b.waveFrequency);
+    visit ("waveWarp", a.waveWarp, b.waveWarp);
+    visit ("waveDamping", a.waveDamping, b.waveDamping);
+    visit ("waveModulation", a.waveModulation, b.waveModulation);
+    visit ("geometryFormula", a.geometryFormula, b.geometryFormula);
+    visit ("geometryAspect", a.geometryAspect, b.geometryAspect);
+    visit ("geometryRotation", a.geometryRotation, b.geometryRotation);
+    visit ("geometryOrder", a.geometryOrder, b.geometryOrder);
+    visit ("geometryScan", a.geometryScan, b.geometryScan);
+    visit ("sequenceFormula", a.sequenceFormula, b.sequenceFormula);
+    visit ("sequenceModulus", a.sequenceModulus, b.sequenceModulus);
+    visit ("sequenceSeed", a.sequenceSeed, b.sequenceSeed);
+    visit ("sequenceStride", a.sequenceStride, b.sequenceStride);
+    visit ("sequenceVariant", a.sequenceVariant, b.sequenceVariant);
+    visit ("chaosFormula", a.chaosFormula, b.chaosFormula);
+    visit ("chaosSeedX", a.chaosSeedX, b.chaosSeedX);
+    visit ("chaosSeedY", a.chaosSeedY, b.chaosSeedY);
+    visit ("chaosEnergy", a.chaosEnergy, b.chaosEnergy);
+    visit ("chaosIterations", a.chaosIterations, b.chaosIterations);
+    visit ("bitwiseFormula", a.bitwiseFormula, b.bitwiseFormula);
+    visit ("bitShiftA", a.bitShiftA, b.bitShiftA);
+    visit ("bitShiftB", a.bitShiftB, b.bitShiftB);
+    visit ("bitMask", a.bitMask, b.bitMask);
+    visit ("bitStride", a.bitStride, b.bitStride);
+    visit ("osc2Enabled", a.osc2Enabled, b.osc2Enabled);
+    visit ("oscBalance", a.oscBalance, b.oscBalance);
+    visit ("osc2Interval", a.osc2Interval, b.osc2Interval);
+    visit ("osc2Detune", a.osc2Detune, b.osc2Detune);
+    visit ("velocityResponse", a.velocityResponse, b.velocityResponse);
+    visit ("attack", a.attack, b.attack);
+    visit ("decay", a.decay, b.decay);
+    visit ("sustain", a.sustain, b.sustain);
+    visit ("release", a.release, b.release);
+    visit ("filterAttack", a.filterAttack, b.filterAttack);
+    visit ("filterDecay", a.filterDecay, b.filterDecay);
+    visit ("filterSustain", a.filterSustain, b.filterSustain);
+    visit ("filterRelease", a.filterRelease, b.filterRelease);
+    visit ("filterEnabled", a.filterEnabled, b.filterEnabled);
+    visit ("filterMode", a.filterMode, b.filterMode);
+    visit ("filterSlope", a.filterSlope, b.filterSlope);
+    visit ("filterCutoff", a.filterCutoff, b.filterCutoff);
+    visit ("filterResonance", a.filterResonance, b.filterResonance);
+    visit ("filterEnvAmount", a.filterEnvAmount, b.filterEnvAmount);
+    visit ("filterKeyTrack", a.filterKeyTrack, b.filterKeyTrack);
+    visit ("filterDrive", a.filterDrive, b.filterDrive);
+    visit ("delayEnabled", a.delayEnabled, b.delayEnabled);
+    visit ("delaySync", a.delaySync, b.delaySync);
+    visit ("delayDivision", a.delayDivision, b.delayDivision);
+    visit ("delayTime", a.delayTime, b.delayTime);
+    visit ("delayFeedback", a.delayFeedback, b.delayFeedback);
+    visit ("delayPingPong", a.delayPingPong, b.delayPingPong);
+    visit ("delayMix", a.delayMix, b.delayMix);
+    visit ("reverbEnabled", a.reverbEnabled, b.reverbEnabled);
+    visit ("reverbSize", a.reverbSize, b.reverbSize);
+    visit ("reverbDamping", a.reverbDamping, b.reverbDamping);
+    visit ("reverbWidth", a.reverbWidth, b.reverbWidth);
+    visit ("reverbMix", a.reverbMix, b.reverbMix);
+    visit ("output", a.output, b.output);
+}
+
 /** Field-by-field comparison (padding makes memcmp unreliable). Floats may differ in their
     last digits where a parameter stores its default through its range. */
 inline void expectSameSettings (const SettingsSnapshot& a, const SettingsSnapshot& b, float tolerance = 0.0f)
 {
-    EXPECT_EQ (a.mathEnabled, b.mathEnabled) << "mathEnabled";
-    EXPECT_EQ (a.resetOnNote, b.resetOnNote) << "resetOnNote";
-    EXPECT_EQ (a.midiOutputMode, b.midiOutputMode) << "midiOutputMode";
-    EXPECT_EQ (a.mathFamily, b.mathFamily) << "mathFamily";
-    EXPECT_EQ (a.rate, b.rate) << "rate";
-    EXPECT_EQ (a.steps, b.steps) << "steps";
-    EXPECT_EQ (a.mathRange, b.mathRange) << "mathRange";
-    EXPECT_EQ (a.scale, b.scale) << "scale";
-    EXPECT_EQ (a.traversal, b.traversal) << "traversal";
-    EXPECT_EQ (a.wrapMode, b.wrapMode) << "wrapMode";
-    EXPECT_EQ (a.pitchMode, b.pitchMode) << "pitchMode";
-    EXPECT_NEAR (a.valueOffset, b.valueOffset, tolerance * std::max (1.0f, std::abs (b.valueOffset))) << "valueOffset";
-    EXPECT_NEAR (a.valueCurve, b.valueCurve, tolerance * std::max (1.0f, std::abs (b.valueCurve))) << "valueCurve";
-    EXPECT_EQ (a.gateMode, b.gateMode) << "gateMode";
-    EXPECT_NEAR (a.gateThreshold, b.gateThreshold, tolerance * std::max (1.0f, std::abs (b.gateThreshold))) << "gateThreshold";
-    EXPECT_NEAR (a.gate, b.gate, tolerance * std::max (1.0f, std::abs (b.gate))) << "gate";
-    EXPECT_EQ (a.velocityMode, b.velocityMode) << "velocityMode";
-    EXPECT_NEAR (a.velocityDepth, b.velocityDepth, tolerance * std::max (1.0f, std::abs (b.velocityDepth))) << "velocityDepth";
-    EXPECT_EQ (a.waveFormula, b.waveFormula) << "waveFormula";
-    EXPECT_EQ (a.waveFrequency, b.waveFrequency) << "waveFrequency";
-    EXPECT_NEAR (a.waveWarp, b.waveWarp, tolerance * std::max (1.0f, std::abs (b.waveWarp))) << "waveWarp";
-    EXPECT_NEAR (a.waveDamping, b.waveDamping, tolerance * std::max (1.0f, std::abs (b.waveDamping))) << "waveDamping";
-    EXPECT_NEAR (a.waveModulation, b.waveModulation, tolerance * std::max (1.0f, std::abs (b.waveModulation))) << "waveModulation";
-    EXPECT_EQ (a.geometryFormula, b.geometryFormula) << "geometryFormula";
-    EXPECT_NEAR (a.geometryAspect, b.geometryAspect, tolerance * std::max (1.0f, std::abs (b.geometryAspect))) << "geometryAspect";
-    EXPECT_NEAR (a.geometryRotation, b.geometryRotation, tolerance * std::max (1.0f, std::abs (b.geometryRotation))) << "geometryRotation";
-    EXPECT_EQ (a.geometryOrder, b.geometryOrder) << "geometryOrder";
-    EXPECT_NEAR (a.geometryScan, b.geometryScan, tolerance * std::max (1.0f, std::abs (b.geometryScan))) << "geometryScan";
-    EXPECT_EQ (a.sequenceFormula, b.sequenceFormula) << "sequenceFormula";
-    EXPECT_EQ (a.sequenceModulus, b.sequenceModulus) << "sequenceModulus";
-    EXPECT_EQ (a.sequenceSeed, b.sequenceSeed) << "sequenceSeed";
-    EXPECT_EQ (a.sequenceStride, b.sequenceStride) << "sequenceStride";
-    EXPECT_NEAR (a.sequenceVariant, b.sequenceVariant, tolerance * std::max (1.0f, std::abs (b.sequenceVariant))) << "sequenceVariant";
-    EXPECT_EQ (a.chaosFormula, b.chaosFormula) << "chaosFormula";
-    EXPECT_NEAR (a.chaosSeedX, b.chaosSeedX, tolerance * std::max (1.0f, std::abs (b.chaosSeedX))) << "chaosSeedX";
-    EXPECT_NEAR (a.chaosSeedY, b.chaosSeedY, tolerance * std::max (1.0f, std::abs (b.chaosSeedY))) << "chaosSeedY";
-    EXPECT_NEAR (a.chaosEnergy, b.chaosEnergy, tolerance * std::max (1.0f, std::abs (b.chaosEnergy))) << "chaosEnergy";
-    EXPECT_EQ (a.chaosIterations, b.chaosIterations) << "chaosIterations";
-    EXPECT_EQ (a.bitwiseFormula, b.bitwiseFormula) << "bitwiseFormula";
-    EXPECT_EQ (a.bitShiftA, b.bitShiftA) << "bitShiftA";
-    EXPECT_EQ (a.bitShiftB, b.bitShiftB) << "bitShiftB";
-    EXPECT_EQ (a.bitMask, b.bitMask) << "bitMask";
-    EXPECT_EQ (a.bitStride, b.bitStride) << "bitStride";
-    EXPECT_EQ (a.osc2Enabled, b.osc2Enabled) << "osc2Enabled";
-    EXPECT_NEAR (a.oscBalance, b.oscBalance, tolerance * std::max (1.0f, std::abs (b.oscBalance))) << "oscBalance";
-    EXPECT_EQ (a.osc2Interval, b.osc2Interval) << "osc2Interval";
-    EXPECT_NEAR (a.osc2Detune, b.osc2Detune, tolerance * std::max (1.0f, std::abs (b.osc2Detune))) << "osc2Detune";
-    EXPECT_NEAR (a.velocityResponse, b.velocityResponse, tolerance * std::max (1.0f, std::abs (b.velocityResponse))) << "velocityResponse";
-    EXPECT_NEAR (a.attack, b.attack, tolerance * std::max (1.0f, std::abs (b.attack))) << "attack";
-    EXPECT_NEAR (a.decay, b.decay, tolerance * std::max (1.0f, std::abs (b.decay))) << "decay";
-    EXPECT_NEAR (a.sustain, b.sustain, tolerance * std::max (1.0f, std::abs (b.sustain))) << "sustain";
-    EXPECT_NEAR (a.release, b.release, tolerance * std::max (1.0f, std::abs (b.release))) << "release";
-    EXPECT_NEAR (a.filterAttack, b.filterAttack, tolerance * std::max (1.0f, std::abs (b.filterAttack))) << "filterAttack";
-    EXPECT_NEAR (a.filterDecay, b.filterDecay, tolerance * std::max (1.0f, std::abs (b.filterDecay))) << "filterDecay";
-    EXPECT_NEAR (a.filterSustain, b.filterSustain, tolerance * std::max (1.0f, std::abs (b.filterSustain))) << "filterSustain";
-    EXPECT_NEAR (a.filterRelease, b.filterRelease, tolerance * std::max (1.0f, std::abs (b.filterRelease))) << "filterRelease";
-    EXPECT_EQ (a.filterEnabled, b.filterEnabled) << "filterEnabled";
-    EXPECT_EQ (a.filterMode, b.filterMode) << "filterMode";
-    EXPECT_EQ (a.filterSlope, b.filterSlope) << "filterSlope";
-    EXPECT_NEAR (a.filterCutoff, b.filterCutoff, tolerance * std::max (1.0f, std::abs (b.filterCutoff))) << "filterCutoff";
-    EXPECT_NEAR (a.filterResonance, b.filterResonance, tolerance * std::max (1.0f, std::abs (b.filterResonance))) << "filterResonance";
-    EXPECT_NEAR (a.filterEnvAmount, b.filterEnvAmount, tolerance * std::max (1.0f, std::abs (b.filterEnvAmount))) << "filterEnvAmount";
-    EXPECT_NEAR (a.filterKeyTrack, b.filterKeyTrack, tolerance * std::max (1.0f, std::abs (b.filterKeyTrack))) << "filterKeyTrack";
-    EXPECT_NEAR (a.filterDrive, b.filterDrive, tolerance * std::max (1.0f, std::abs (b.filterDrive))) << "filterDrive";
-    EXPECT_EQ (a.delayEnabled, b.delayEnabled) << "delayEnabled";
-    EXPECT_EQ (a.delaySync, b.delaySync) << "delaySync";
-    EXPECT_EQ (a.delayDivision, b.delayDivision) << "delayDivision";
-    EXPECT_NEAR (a.delayTime, b.delayTime, tolerance * std::max (1.0f, std::abs (b.delayTime))) << "delayTime";
-    EXPECT_NEAR (a.delayFeedback, b.delayFeedback, tolerance * std::max (1.0f, std::abs (b.delayFeedback))) << "delayFeedback";
-    EXPECT_EQ (a.delayPingPong, b.delayPingPong) << "delayPingPong";
-    EXPECT_NEAR (a.delayMix, b.delayMix, tolerance * std::max (1.0f, std::abs (b.delayMix))) << "delayMix";
-    EXPECT_EQ (a.reverbEnabled, b.reverbEnabled) << "reverbEnabled";
-    EXPECT_NEAR (a.reverbSize, b.reverbSize, tolerance * std::max (1.0f, std::abs (b.reverbSize))) << "reverbSize";
-    EXPECT_NEAR (a.reverbDamping, b.reverbDamping, tolerance * std::max (1.0f, std::abs (b.reverbDamping))) << "reverbDamping";
-    EXPECT_NEAR (a.reverbWidth, b.reverbWidth, tolerance * std::max (1.0f, std::abs (b.reverbWidth))) << "reverbWidth";
-    EXPECT_NEAR (a.reverbMix, b.reverbMix, tolerance * std::max (1.0f, std::abs (b.reverbMix))) << "reverbMix";
-    EXPECT_NEAR (a.output, b.output, tolerance * std::max (1.0f, std::abs (b.output))) << "output";
+    forEachSetting (a, b, [tolerance] (const char* name, auto x, auto y)
+    {
+        if constexpr (std::is_same_v<decltype (x), float>)
+            EXPECT_NEAR (x, y, tolerance * std::max (1.0f, std::abs (y))) << name;
+        else
+            EXPECT_EQ (x, y) << name;
+    });
+}
+
+/** The names of the fields in which two snapshots differ. */
+inline std::vector<std::string> differingSettings (const SettingsSnapshot& a, const SettingsSnapshot& b)
+{
+    std::vector<std::string> names;
+
+    forEachSetting (a, b, [&names] (const char* name, auto x, auto y)
+    {
+        if constexpr (std::is_same_v<decltype (x), float>)
+        {
+            if (x < y || x > y)
+                names.push_back (name);
+        }
+        else if (x != y)
+        {
+            names.push_back (name);
+        }
+    });
+
+    return names;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "math/StepEvaluation.h"
+#include "../math/StepEvaluation.h"
 
 #include <array>
 #include <cstring>

@@ -1,5 +1,7 @@
-#include "LyrandelAudioProcessor.h"
-#include "math/StepMapping.h"
+#include "MathScopePublisher.h"
+
+#include "../math/StepMapping.h"
+#include "../sequencer/StepSequencer.h"
 
 namespace
 {
@@ -57,13 +59,38 @@ namespace
 }
 
 //==============================================================================
-void LyrandelAudioProcessor::buildMathScope (int numSamples)
+MathScopePublisher::MathScopePublisher() noexcept
+{
+    for (size_t i = 0; i < (size_t) scopeLength; ++i)
+    {
+        previewValues[i].store (0.0f);
+        previewGates[i].store (1.0f);
+        previewVelocities[i].store (1.0f);
+        stepNotes[i].store (-1);
+        stepVelocities[i].store (1.0f);
+    }
+}
+
+void MathScopePublisher::prepare (const SettingsSnapshot& settings, int baseKey, int maxBlockSize) noexcept
+{
+    resetCurrentPoint();
+
+    scopeGeneration.fetch_add (1, std::memory_order_release);
+    scopeSettingsHash = 0;
+    previewFillIndex = 0;
+    stepFillIndex = 0;
+    scopeCountdown = 0;
+
+    build (settings, baseKey, maxBlockSize);
+}
+
+void MathScopePublisher::build (const SettingsSnapshot& settings, int baseKey, int numSamples) noexcept
 {
     const auto& s = settings;
-    scopeRateBeats.store ((float) rateBeatTable[(size_t) juce::jlimit (0, 11, s.rate)], relaxed);
+    scopeRateBeats.store ((float) StepSequencer::beatsPerStep (s.rate), relaxed);
     scopeGateLength.store (s.gate, relaxed);
 
-    const auto base = juce::jlimit (0, 127, lastBaseKey);
+    const auto base = juce::jlimit (0, 127, baseKey);
     const auto h = scopeSettingsHashOf (s, base);
     const auto pointCount = juce::jlimit (1, scopeLength, lyrandel::passLength (s, s.steps));
 
@@ -140,7 +167,7 @@ void LyrandelAudioProcessor::buildMathScope (int numSamples)
 }
 
 //==============================================================================
-void LyrandelAudioProcessor::publishCurrentStep (float x, float y, int32_t note, int32_t step) noexcept
+void MathScopePublisher::publishCurrentStep (float x, float y, int32_t note, int32_t step) noexcept
 {
     currentPointSequence.fetch_add (1, relaxed);
     std::atomic_thread_fence (std::memory_order_release);
@@ -151,7 +178,7 @@ void LyrandelAudioProcessor::publishCurrentStep (float x, float y, int32_t note,
     currentPointSequence.fetch_add (1, std::memory_order_release);
 }
 
-void LyrandelAudioProcessor::clearCurrentStep() noexcept
+void MathScopePublisher::clearCurrentStep() noexcept
 {
     currentPointSequence.fetch_add (1, relaxed);
     std::atomic_thread_fence (std::memory_order_release);
@@ -160,7 +187,7 @@ void LyrandelAudioProcessor::clearCurrentStep() noexcept
     currentPointSequence.fetch_add (1, std::memory_order_release);
 }
 
-void LyrandelAudioProcessor::resetCurrentPoint() noexcept
+void MathScopePublisher::resetCurrentPoint() noexcept
 {
     currentPointSequence.fetch_add (1, relaxed);
     std::atomic_thread_fence (std::memory_order_release);
@@ -171,7 +198,7 @@ void LyrandelAudioProcessor::resetCurrentPoint() noexcept
     currentPointSequence.fetch_add (1, std::memory_order_release);
 }
 
-MathScopeSnapshot LyrandelAudioProcessor::getMathScopeSnapshot() const
+MathScopeSnapshot MathScopePublisher::getSnapshot() const
 {
     MathScopeSnapshot snapshot;
     uint64_t g1 = 0, g2 = 0;
@@ -226,58 +253,4 @@ MathScopeSnapshot LyrandelAudioProcessor::getMathScopeSnapshot() const
     snapshot.generation = g2;
     snapshot.playhead = playhead.load (relaxed);
     return snapshot;
-}
-
-std::array<VoiceDisplayState, LyrandelAudioProcessor::numVoices> LyrandelAudioProcessor::getVoiceDisplayStates() const
-{
-    std::array<VoiceDisplayState, numVoices> states {};
-    const juce::ScopedLock lock (getCallbackLock());
-
-    const auto attack = std::max (settings.attack, 0.001f);
-    const auto decay = std::max (settings.decay, 0.001f);
-    const auto release = std::max (settings.release, 0.001f);
-    size_t next = 0;
-
-    for (const auto& voice : voices)
-    {
-        if (! voice.active)
-            continue;
-
-        auto& state = states[next++];
-        state.active = true;
-        state.note = voice.note;
-        state.level = juce::jlimit (0.0f, 1.0f, voice.level);
-
-        const auto age = (float) voice.age;
-        float progress = 0.5f;
-
-        if (voice.releasing)
-        {
-            state.stage = EnvelopeStage::release;
-            progress = (float) voice.releaseAge / release;
-        }
-        else if (age < attack)
-        {
-            state.stage = EnvelopeStage::attack;
-            progress = age / attack;
-        }
-        else if (age < attack + decay)
-        {
-            state.stage = EnvelopeStage::decay;
-            progress = (age - attack) / decay;
-        }
-        else
-        {
-            state.stage = EnvelopeStage::sustain;
-        }
-
-        state.progress = juce::jlimit (0.0f, 1.0f, progress);
-    }
-
-    return states;
-}
-
-float LyrandelAudioProcessor::getOutputPeak() const noexcept
-{
-    return outputPeak.load (relaxed);
 }

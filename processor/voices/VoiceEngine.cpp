@@ -1,10 +1,10 @@
-#include "LyrandelAudioProcessor.h"
+#include "VoiceEngine.h"
 
 #include <array>
 #include <cmath>
 #include <cstring>
 
-static_assert (VoiceLanes::maxLanes >= LyrandelAudioProcessor::numVoices
+static_assert (VoiceLanes::maxLanes >= VoiceEngine::numVoices
                && VoiceLanes::maxLanes % VoiceLanes::laneGroup == 0);
 
 namespace
@@ -107,8 +107,7 @@ namespace
     }
 
     //==============================================================================
-    // The arithmetic of one voice at one sample, shared by the single-voice path and the
-    // lane loops so that both give the same numbers.
+    // The arithmetic of one voice at one sample.
 
     inline float velocityGainOf (float velocity, const VoiceRenderSettings& context) noexcept
     {
@@ -411,7 +410,70 @@ namespace
     }
 }
 
-int LyrandelAudioProcessor::startVoice (int note, float velocity, bool sequenced) noexcept
+void VoiceEngine::prepare (double newSampleRate, const SettingsSnapshot& newSettings) noexcept
+{
+    sampleRate = newSampleRate;
+
+    for (auto& voice : voices)
+    {
+        resetVoice (voice);
+        voice.ampEnvelope.setSampleRate (sampleRate);
+        voice.filterEnvelope.setSampleRate (sampleRate);
+    }
+
+    voiceStartCounter = 0;
+    settings = newSettings;
+
+    previousFilterEnabled = settings.filterEnabled;
+    previousFilterMode = settings.filterMode;
+    previousFilterSlope = settings.filterSlope;
+
+    cutoffSmoother.reset (sampleRate, 0.020);
+    cutoffSmoother.setCurrentAndTargetValue (settings.filterCutoff);
+    smoothedCutoff = settings.filterCutoff;
+    voiceGainSmoother.reset (sampleRate, 0.015);
+    voiceGainSmoother.setCurrentAndTargetValue (1.0f);
+
+    updateEnvelopeParameters();
+    pitchBendSemitones = 0.0f;
+}
+
+void VoiceEngine::beginBlock() noexcept
+{
+    if (settings.filterEnabled != previousFilterEnabled
+        || settings.filterMode != previousFilterMode
+        || settings.filterSlope != previousFilterSlope)
+    {
+        storeVoiceLanes();
+
+        for (auto& voice : voices)
+        {
+            voice.filterStage1.reset();
+            voice.filterStage2.reset();
+        }
+
+        previousFilterEnabled = settings.filterEnabled;
+        previousFilterMode = settings.filterMode;
+        previousFilterSlope = settings.filterSlope;
+    }
+
+    updateEnvelopeParameters();
+    cutoffSmoother.setTargetValue (juce::jlimit (20.0f, 20000.0f, settings.filterCutoff));
+}
+
+float VoiceEngine::renderSample() noexcept
+{
+    smoothedCutoff = cutoffSmoother.getNextValue();
+
+    // One pass over the voices counts those sounding at this sample and sums their output.
+    int active = 0;
+    const auto sum = renderVoices (active);
+
+    voiceGainSmoother.setTargetValue (active >= 2 ? 1.0f / std::sqrt ((float) active) : 1.0f);
+    return voiceGainSmoother.getNextValue() * sum;
+}
+
+int VoiceEngine::startVoice (int note, float velocity, bool sequenced) noexcept
 {
     storeVoiceLanes();
 
@@ -458,7 +520,7 @@ int LyrandelAudioProcessor::startVoice (int note, float velocity, bool sequenced
     return slot;
 }
 
-void LyrandelAudioProcessor::releaseVoice (int slot) noexcept
+void VoiceEngine::releaseVoice (int slot) noexcept
 {
     if (! juce::isPositiveAndBelow (slot, numVoices))
         return;
@@ -480,7 +542,7 @@ void LyrandelAudioProcessor::releaseVoice (int slot) noexcept
     voice.filterEnvelope.noteOff();
 }
 
-void LyrandelAudioProcessor::releaseKeyVoices (int note) noexcept
+void VoiceEngine::releaseKeyVoices (int note) noexcept
 {
     for (int slot = 0; slot < numVoices; ++slot)
     {
@@ -491,22 +553,35 @@ void LyrandelAudioProcessor::releaseKeyVoices (int note) noexcept
     }
 }
 
-void LyrandelAudioProcessor::killAllVoices() noexcept
+void VoiceEngine::releaseAllKeyVoices() noexcept
+{
+    for (int slot = 0; slot < numVoices; ++slot)
+        if (voices[(size_t) slot].active && ! voices[(size_t) slot].sequenced)
+            releaseVoice (slot);
+}
+
+void VoiceEngine::setPitchBend (float semitones) noexcept
+{
+    pitchBendSemitones = semitones;
+
+    for (auto& voice : voices)
+        if (voice.active)
+            updateVoicePitch (voice);
+}
+
+void VoiceEngine::killAllVoices() noexcept
 {
     for (auto& voice : voices)
         resetVoice (voice);
-
-    stepVoice = -1;
-    currentStepNote = -1;
 }
 
-void LyrandelAudioProcessor::resetVoice (Voice& voice) noexcept
+void VoiceEngine::resetVoice (Voice& voice) noexcept
 {
     storeVoiceLanes();
     resetVoiceState (voice);
 }
 
-void LyrandelAudioProcessor::updateVoicePitch (Voice& voice) noexcept
+void VoiceEngine::updateVoicePitch (Voice& voice) noexcept
 {
     storeVoiceLanes();
 
@@ -522,7 +597,7 @@ void LyrandelAudioProcessor::updateVoicePitch (Voice& voice) noexcept
     voice.increment2 = twoPi * f2 / sampleRate;
 }
 
-void LyrandelAudioProcessor::updateEnvelopeParameters() noexcept
+void VoiceEngine::updateEnvelopeParameters() noexcept
 {
     storeVoiceLanes();
 
@@ -558,57 +633,7 @@ void LyrandelAudioProcessor::updateEnvelopeParameters() noexcept
     }
 }
 
-//==============================================================================
-float LyrandelAudioProcessor::renderVoice (Voice& voice) noexcept
-{
-    storeVoiceLanes();
-
-    if (! voice.active)
-        return 0.0f;
-
-    const auto context = makeRenderContext (settings, sampleRate, smoothedCutoff);
-
-    voice.age += context.sampleDuration;
-
-    if (voice.releasing)
-        voice.releaseAge += context.sampleDuration;
-
-    const auto amp = voice.ampEnvelope.getNextSample();
-    const auto filterEnv = voice.filterEnvelope.getNextSample();
-
-    if (! voice.ampEnvelope.isActive())
-    {
-        resetVoiceState (voice);
-        return 0.0f;
-    }
-
-    const auto s1 = sineOfPhase (voice.phase1);
-    const auto s2 = sineOfPhase (voice.phase2);
-    voice.phase1 = advancePhase (voice.phase1, voice.increment1);
-    voice.phase2 = advancePhase (voice.phase2, voice.increment2);
-
-    const auto mix = context.osc2Weight > 0.0f ? oscillatorMix (s1, s2, context.osc2Weight) : s1;
-    const auto gain = velocityGainOf (voice.velocity, context);
-    voice.level = juce::jlimit (0.0f, 1.0f, gain * amp);
-    auto out = gain * amp * 0.34f * mix;
-
-    if (! context.filterOn)
-        return out;
-
-    const auto cutoff = limitedCutoff (keySemitonesOf (voice.note, context), filterEnv, context);
-
-    if (context.drive > 0.0f)
-        out = driven (out, context);
-
-    out = voice.filterStage1.processLimited (out, cutoff, context.resonance, context.sampleRate, context.mode);
-
-    if (context.slope24)
-        out = voice.filterStage2.processLimited (out, cutoff, context.secondResonance, context.sampleRate, context.mode);
-
-    return out;
-}
-
-void LyrandelAudioProcessor::loadVoiceLanes() noexcept
+void VoiceEngine::loadVoiceLanes() noexcept
 {
     auto& lanes = voiceLanes;
     lanes.settings = makeRenderContext (settings, sampleRate, smoothedCutoff);
@@ -652,7 +677,7 @@ void LyrandelAudioProcessor::loadVoiceLanes() noexcept
     voiceLanesLive = true;
 }
 
-void LyrandelAudioProcessor::storeVoiceLanes() noexcept
+void VoiceEngine::storeVoiceLanes() noexcept
 {
     if (! voiceLanesLive)
         return;
@@ -679,7 +704,7 @@ void LyrandelAudioProcessor::storeVoiceLanes() noexcept
     }
 }
 
-float LyrandelAudioProcessor::renderVoices (int& activeVoices) noexcept
+float VoiceEngine::renderVoices (int& activeVoices) noexcept
 {
     if (! voiceLanesLive)
         loadVoiceLanes();
@@ -783,4 +808,53 @@ float LyrandelAudioProcessor::renderVoices (int& activeVoices) noexcept
         sum += lanes.out[v];
 
     return sum;
+}
+
+//==============================================================================
+std::array<VoiceDisplayState, VoiceEngine::numVoices> VoiceEngine::getDisplayStates() const noexcept
+{
+    std::array<VoiceDisplayState, numVoices> states {};
+
+    const auto attack = std::max (settings.attack, 0.001f);
+    const auto decay = std::max (settings.decay, 0.001f);
+    const auto release = std::max (settings.release, 0.001f);
+    size_t next = 0;
+
+    for (const auto& voice : voices)
+    {
+        if (! voice.active)
+            continue;
+
+        auto& state = states[next++];
+        state.active = true;
+        state.note = voice.note;
+        state.level = juce::jlimit (0.0f, 1.0f, voice.level);
+
+        const auto age = (float) voice.age;
+        float progress = 0.5f;
+
+        if (voice.releasing)
+        {
+            state.stage = EnvelopeStage::release;
+            progress = (float) voice.releaseAge / release;
+        }
+        else if (age < attack)
+        {
+            state.stage = EnvelopeStage::attack;
+            progress = age / attack;
+        }
+        else if (age < attack + decay)
+        {
+            state.stage = EnvelopeStage::decay;
+            progress = (age - attack) / decay;
+        }
+        else
+        {
+            state.stage = EnvelopeStage::sustain;
+        }
+
+        state.progress = juce::jlimit (0.0f, 1.0f, progress);
+    }
+
+    return states;
 }

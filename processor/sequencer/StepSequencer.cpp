@@ -1,7 +1,46 @@
-#include "LyrandelAudioProcessor.h"
-#include "math/StepMapping.h"
+#include "StepSequencer.h"
 
-void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
+#include "../math/StepMapping.h"
+
+void StepSequencer::prepare (const SettingsSnapshot& settings) noexcept
+{
+    keys.fill (KeyState {});
+    keyPressCounter = 0;
+    sustainPedalDown = false;
+    stepVelocity = 0.0f;
+    previousMathEnabled = settings.mathEnabled;
+    sequenceRunning = false;
+    hostWasPlaying = false;
+    stepIndex = -1;
+    stepVoice = -1;
+    samplesToNextStep = 0.0;
+    samplesToGateOff = 0.0;
+    currentStepNote = -1;
+}
+
+void StepSequencer::reset()
+{
+    keys.fill (KeyState {});
+    sustainPedalDown = false;
+    stopSequence();
+    stepVoice = -1;
+    currentStepNote = -1;
+}
+
+void StepSequencer::followTransport (bool playing, const SettingsSnapshot& settings)
+{
+    if (playing && ! hostWasPlaying && settings.mathEnabled && anyKeyHeld())
+        startSequence (true);
+
+    hostWasPlaying = playing;
+}
+
+int StepSequencer::getOpenGateNote() const noexcept
+{
+    return sequenceRunning && currentStepNote >= 0 && samplesToGateOff > 0.0 ? currentStepNote : -1;
+}
+
+void StepSequencer::handleMidiMessage (const juce::MidiMessage& message, const SettingsSnapshot& settings)
 {
     if (message.isNoteOn())
     {
@@ -18,7 +57,7 @@ void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage& message
         key.pressStamp = ++keyPressCounter;
 
         if (! settings.mathEnabled)
-            startVoice (note, key.velocity, false);
+            actions.startVoice (note, key.velocity, false);
         else
             startSequence (settings.resetOnNote || ! any);
 
@@ -48,7 +87,7 @@ void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage& message
         key.sustained = false;
 
         if (! settings.mathEnabled)
-            releaseKeyVoices (message.getNoteNumber());
+            actions.releaseKeyVoices (message.getNoteNumber());
         else if (! anyKeyHeld())
             stopSequence();
 
@@ -57,17 +96,13 @@ void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage& message
 
     if (message.isController() && message.getControllerNumber() == 64)
     {
-        setSustainPedal (message.getControllerValue() >= 64);
+        setSustainPedal (message.getControllerValue() >= 64, settings);
         return;
     }
 
     if (message.isPitchWheel())
     {
-        pitchBendSemitones = (float) (message.getPitchWheelValue() - 8192) / 8192.0f * 2.0f;
-
-        for (auto& voice : voices)
-            if (voice.active)
-                updateVoicePitch (voice);
+        actions.setPitchBend ((float) (message.getPitchWheelValue() - 8192) / 8192.0f * 2.0f);
 
         return;
     }
@@ -76,15 +111,15 @@ void LyrandelAudioProcessor::handleMidiMessage (const juce::MidiMessage& message
         allNotesOff();
 }
 
-void LyrandelAudioProcessor::allNotesOff()
+void StepSequencer::allNotesOff()
 {
     keys.fill ({});
     sustainPedalDown = false;
     stopSequence();
-    killAllVoices();
+    actions.killAllVoices();
 }
 
-void LyrandelAudioProcessor::setSustainPedal (bool down)
+void StepSequencer::setSustainPedal (bool down, const SettingsSnapshot& settings)
 {
     if (down == sustainPedalDown)
         return;
@@ -104,7 +139,7 @@ void LyrandelAudioProcessor::setSustainPedal (bool down)
             key.sustained = false;
 
             if (! settings.mathEnabled)
-                releaseKeyVoices (note);
+                actions.releaseKeyVoices (note);
         }
     }
 
@@ -112,13 +147,16 @@ void LyrandelAudioProcessor::setSustainPedal (bool down)
         stopSequence();
 }
 
-void LyrandelAudioProcessor::handleMathEngineSwitch()
+void StepSequencer::followMathEngine (const SettingsSnapshot& settings)
 {
+    if (settings.mathEnabled == previousMathEnabled)
+        return;
+
+    previousMathEnabled = settings.mathEnabled;
+
     if (settings.mathEnabled)
     {
-        for (int slot = 0; slot < numVoices; ++slot)
-            if (voices[(size_t) slot].active && ! voices[(size_t) slot].sequenced)
-                releaseVoice (slot);
+        actions.releaseAllKeyVoices();
 
         if (anyKeyHeld())
             startSequence (true);
@@ -132,34 +170,34 @@ void LyrandelAudioProcessor::handleMathEngineSwitch()
 
     for (int note = 0; note < numKeys; ++note)
         if (keys[(size_t) note].held)
-            startVoice (note, keys[(size_t) note].velocity, false);
+            actions.startVoice (note, keys[(size_t) note].velocity, false);
 }
 
-void LyrandelAudioProcessor::startSequence (bool force)
+void StepSequencer::startSequence (bool force)
 {
     if (! anyKeyHeld() || (sequenceRunning && ! force))
         return;
 
-    sendMidiNoteOff();
+    actions.sendNoteOff();
 
     if (stepVoice >= 0)
-        releaseVoice (stepVoice);
+        actions.releaseVoice (stepVoice);
 
     sequenceRunning = true;
     samplesToNextStep = 0.0;
     samplesToGateOff = 0.0;
     stepIndex = -1;
     stepVoice = -1;
-    playhead = -1;
-    clearCurrentStep();
+    actions.setPlayhead (-1);
+    actions.clearStep();
 }
 
-void LyrandelAudioProcessor::stopSequence()
+void StepSequencer::stopSequence()
 {
-    sendMidiNoteOff();
+    actions.sendNoteOff();
 
     if (stepVoice >= 0)
-        releaseVoice (stepVoice);
+        actions.releaseVoice (stepVoice);
 
     sequenceRunning = false;
     keyMayBeHeld = true;
@@ -168,11 +206,11 @@ void LyrandelAudioProcessor::stopSequence()
     currentStepNote = -1;
     samplesToNextStep = 0.0;
     samplesToGateOff = 0.0;
-    playhead = -1;
-    clearCurrentStep();
+    actions.setPlayhead (-1);
+    actions.clearStep();
 }
 
-void LyrandelAudioProcessor::tickStepClock (double samplesPerStep)
+void StepSequencer::tick (double samplesPerStep, const SettingsSnapshot& settings)
 {
     if (! settings.mathEnabled)
     {
@@ -195,10 +233,10 @@ void LyrandelAudioProcessor::tickStepClock (double samplesPerStep)
     if (! sequenceRunning)
         return;
 
-    if (samplesToGateOff <= 0.0 && (stepVoice >= 0 || soundingMidiNote >= 0))
+    if (samplesToGateOff <= 0.0 && (stepVoice >= 0 || actions.isNoteSounding()))
     {
-        sendMidiNoteOff();
-        releaseVoice (stepVoice);
+        actions.sendNoteOff();
+        actions.releaseVoice (stepVoice);
         stepVoice = -1;
         stepVelocity = 0.0f;
         currentStepNote = -1;
@@ -206,7 +244,7 @@ void LyrandelAudioProcessor::tickStepClock (double samplesPerStep)
 
     if (samplesToNextStep <= 0.0)
     {
-        advanceStep (samplesPerStep);
+        advanceStep (samplesPerStep, settings);
         samplesToNextStep += std::max (samplesPerStep, 1.0);
     }
 
@@ -214,7 +252,7 @@ void LyrandelAudioProcessor::tickStepClock (double samplesPerStep)
     samplesToGateOff -= 1.0;
 }
 
-void LyrandelAudioProcessor::advanceStep (double samplesPerStep)
+void StepSequencer::advanceStep (double samplesPerStep, const SettingsSnapshot& settings)
 {
     const auto base = lastHeldKey();
 
@@ -224,10 +262,10 @@ void LyrandelAudioProcessor::advanceStep (double samplesPerStep)
         return;
     }
 
-    sendMidiNoteOff();
+    actions.sendNoteOff();
 
     if (stepVoice >= 0)
-        releaseVoice (stepVoice);
+        actions.releaseVoice (stepVoice);
 
     const auto n = lyrandel::passLength (settings, settings.steps);
     stepIndex = lyrandel::positiveMod (lyrandel::wrappingAdd (stepIndex, 1), n);
@@ -237,16 +275,16 @@ void LyrandelAudioProcessor::advanceStep (double samplesPerStep)
     const auto gate = lyrandel::gateForStep (settings, stepIndex, settings.steps, value);
     const auto note = lyrandel::quantiseToScale (base, value, settings.mathRange, settings.scale);
 
-    publishCurrentStep ((float) lyrandel::clampUnit (point.x), (float) lyrandel::clampUnit (point.y),
-                        gate ? note : -1, stepIndex);
+    actions.showStep ((float) lyrandel::clampUnit (point.x), (float) lyrandel::clampUnit (point.y),
+                       gate ? note : -1, stepIndex);
 
     if (gate)
     {
         const auto velocity = lastHeldKeyVelocity()
                             * lyrandel::velocityForStep (settings, stepIndex, settings.steps, value);
         stepVelocity = velocity;
-        stepVoice = startVoice (note, velocity, true);
-        sendMidiNoteOn (note, velocity);
+        stepVoice = actions.startVoice (note, velocity, true);
+        actions.sendNoteOn (note, velocity);
         currentStepNote = note;
         samplesToGateOff = std::max ((double) settings.gate * samplesPerStep, 1.0);
     }
@@ -258,11 +296,11 @@ void LyrandelAudioProcessor::advanceStep (double samplesPerStep)
         samplesToGateOff = 0.0;
     }
 
-    playhead = juce::jlimit (0, 127, juce::roundToInt ((double) stepIndex / (double) std::max (n - 1, 1) * 127.0));
+    actions.setPlayhead (juce::jlimit (0, 127, juce::roundToInt ((double) stepIndex / (double) std::max (n - 1, 1) * 127.0)));
     lastBaseKey = base;
 }
 
-int32_t LyrandelAudioProcessor::lastHeldKey() const noexcept
+int32_t StepSequencer::lastHeldKey() const noexcept
 {
     int32_t best = -1;
     uint64_t bestStamp = 0;
@@ -281,13 +319,13 @@ int32_t LyrandelAudioProcessor::lastHeldKey() const noexcept
     return best;
 }
 
-float LyrandelAudioProcessor::lastHeldKeyVelocity() const noexcept
+float StepSequencer::lastHeldKeyVelocity() const noexcept
 {
     const auto key = lastHeldKey();
     return key >= 0 ? keys[(size_t) key].velocity : 0.0f;
 }
 
-bool LyrandelAudioProcessor::anyKeyHeld() const noexcept
+bool StepSequencer::anyKeyHeld() const noexcept
 {
     for (const auto& key : keys)
         if (key.held)

@@ -1,0 +1,98 @@
+#include "PingPongDelay.h"
+
+#include <cmath>
+
+void PingPongDelay::prepare (double newSampleRate, int maxBlockSize, float delayTimeSeconds)
+{
+    sampleRate = newSampleRate;
+
+    const auto lineLength = std::max (maxBlockSize + (int) std::ceil (4.0 * sampleRate) + 4, 2);
+    line.setSize (2, lineLength, false, false, true);
+    clear();
+
+    lengthSmoother.reset (sampleRate, 0.035);
+    lengthSmoother.setCurrentAndTargetValue ((float) (delayTimeSeconds * sampleRate));
+}
+
+void PingPongDelay::clear() noexcept
+{
+    line.clear();
+    writePosition = 0;
+}
+
+void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSnapshot& settings, double tempo) noexcept
+{
+    const auto length = line.getNumSamples();
+    const auto division = divisionBeatTable[(size_t) juce::jlimit (0, (int) divisionBeatTable.size() - 1,
+                                                               settings.delayDivision)];
+
+    const auto seconds = settings.delaySync ? 60.0 / juce::jlimit (20.0, 400.0, tempo) * division
+                                            : (double) settings.delayTime;
+
+    auto target = (float) (seconds * sampleRate);
+    target = target < 1.0f ? 1.0f : std::min (target, (float) (length - 3));
+    lengthSmoother.setTargetValue (target);
+
+    const auto numChannels = buffer.getNumChannels();
+
+    if (numChannels == 0 || length < 4 || line.getNumChannels() < 2)
+        return;
+
+    auto* left = buffer.getWritePointer (0);
+    auto* right = numChannels > 1 ? buffer.getWritePointer (1) : left;
+    auto* lineL = line.getWritePointer (0);
+    auto* lineR = line.getWritePointer (1);
+
+    const auto mix = settings.delayMix;
+    const auto dry = std::cos (mix * juce::MathConstants<float>::halfPi);
+    const auto wet = std::sin (mix * juce::MathConstants<float>::halfPi);
+    const auto feedback = settings.delayFeedback;
+
+    // The voices put the same signal on both channels, so crossing the feedback alone
+    // would change nothing: with a stereo buffer the left line takes the whole input
+    // and the right line only what crosses over, so the repeats alternate sides.
+    const auto pingPong = settings.delayPingPong;
+    const auto alternate = pingPong && numChannels > 1;
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto inL = left[i];
+        const auto inR = right[i];
+
+        const auto d = lengthSmoother.getNextValue();
+        auto p = (float) writePosition - d;
+
+        while (p < 0.0f)
+            p += (float) length;
+
+        const auto whole = (int) p;
+        const auto i0 = whole >= length ? 0 : whole;
+        const auto i1 = i0 + 1 == length ? 0 : i0 + 1;
+        const auto f = p - (float) whole;
+
+        const auto dl = lineL[i0] + (lineL[i1] - lineL[i0]) * f;
+        const auto dr = lineR[i0] + (lineR[i1] - lineR[i0]) * f;
+
+        if (alternate)
+        {
+            lineL[writePosition] = dr * feedback + 0.5f * (inL + inR);
+            lineR[writePosition] = dl * feedback;
+        }
+        else if (pingPong)
+        {
+            lineL[writePosition] = dr * feedback + inL;
+            lineR[writePosition] = dl * feedback + inR;
+        }
+        else
+        {
+            lineL[writePosition] = dl * feedback + inL;
+            lineR[writePosition] = dr * feedback + inR;
+        }
+
+        left[i] = dl * wet + inL * dry;
+        right[i] = dr * wet + inR * dry;
+
+        if (++writePosition >= length)
+            writePosition = 0;
+    }
+}
