@@ -198,6 +198,35 @@ namespace
         measure (state, engine);
     }
 
+    /** Nothing sounding, delay and reverb on: never played, or played and left until the
+        tails have died away (a minute of audio after the notes were released).
+    */
+    void processBlockIdle (benchmark::State& state)
+    {
+        EverythingOn engine (0, 0);
+
+        if (state.range (0) != 0)
+        {
+            const auto blocksPerSecond = (int) (sampleRate / blockSize);
+
+            // (after the first block, which starts no voices)
+            for (int b = 0; b < 61 * blocksPerSecond; ++b)
+            {
+                if (b == 1)
+                    for (int v = 0; v < 8; ++v)
+                        LyrandelProcessorTestAccess::voices (engine.processor).startVoice (EverythingOn::noteOf (v), 0.8f, true);
+
+                if (b == blocksPerSecond)
+                    for (int v = 0; v < 8; ++v)
+                        LyrandelProcessorTestAccess::voices (engine.processor).releaseVoice (v);
+
+                engine.processNextBlock();
+            }
+        }
+
+        measure (state, engine);
+    }
+
     /** The same load with the voices computed the plain way: the yardstick for the ratio. */
     void plainVoicesWithEverythingOn (benchmark::State& state)
     {
@@ -246,7 +275,8 @@ namespace
     }
 }
 
-BENCHMARK (processBlockWithEverythingOn)->ArgName ("voices")->Arg (1)->Arg (8)->Arg (24)->MinTime (2.0);
+BENCHMARK (processBlockIdle)->ArgName ("afterNotes")->Arg (0)->Arg (1)->MinTime (2.0);
+BENCHMARK (processBlockWithEverythingOn)->ArgName ("voices")->Arg (0)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->Arg (16)->Arg (24)->MinTime (2.0);
 BENCHMARK (plainVoicesWithEverythingOn)->ArgName ("voices")->Arg (24)->MinTime (2.0);
 
 int main (int argc, char** argv)

@@ -1,5 +1,6 @@
 #include "LyrandelAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 
 void LyrandelAudioProcessor::prepareToPlay (double newSampleRate, int largestBlockSize)
@@ -114,8 +115,11 @@ void LyrandelAudioProcessor::renderVoices (juce::AudioBuffer<float>& buffer, con
     auto nextEvent = midiMessages.cbegin();
     const auto lastEvent = midiMessages.cend();
 
-    // sample by sample: a key or a step changes the voices at the sample it falls on
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    const auto numSamples = buffer.getNumSamples();
+
+    // A key or a step changes the voices at the sample it falls on; between such samples
+    // the voices render as one run.
+    for (int i = 0; i < numSamples;)
     {
         midiOutput.setPosition (i);
 
@@ -131,13 +135,16 @@ void LyrandelAudioProcessor::renderVoices (juce::AudioBuffer<float>& buffer, con
 
         sequencer.tick (samplesPerStep, settings);
 
-        const auto value = voiceEngine.renderSample();
+        const auto nextEventSample = nextEvent != lastEvent ? std::min ((*nextEvent).samplePosition, numSamples)
+                                                            : numSamples;
+        const auto run = 1 + sequencer.skipQuietSamples (nextEventSample - i - 1, settings);
 
-        if (left != nullptr)
-        {
-            left[i] = value;
-            right[i] = value;
-        }
+        voiceEngine.render (left != nullptr ? left + i : nullptr, run);
+
+        if (right != left)
+            std::copy (left + i, left + i + run, right + i);
+
+        i += run;
     }
 
     // the voices as the editor and the next block's events expect to find them

@@ -1,5 +1,7 @@
 #include "EffectsChain.h"
 
+#include "SilentSamples.h"
+
 void EffectsChain::prepare (double sampleRate, int maxBlockSize, const SettingsSnapshot& settings)
 {
     delay.prepare (sampleRate, maxBlockSize, settings.delayTime);
@@ -63,18 +65,31 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
 
     auto peak = 0.0f;
     auto* const* channels = buffer.getArrayOfWritePointers();
+    auto silent = true;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int channel = 0; channel < numChannels; ++channel)
+        silent = silent && isSilent (channels[channel], numSamples);
+
+    if (silent)
     {
-        const auto gain = outputGainSmoother.getNextValue();
-
-        for (int channel = 0; channel < numChannels; ++channel)
+        // +0 times any gain is +0: only the gain's glide moves on, one step at a time
+        for (int i = 0; i < numSamples && outputGainSmoother.isSmoothing(); ++i)
+            outputGainSmoother.getNextValue();
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
         {
-            auto& sample = channels[channel][i];
-            sample *= gain;
+            const auto gain = outputGainSmoother.getNextValue();
 
-            if (std::abs (sample) > peak)
-                peak = std::abs (sample);
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                auto& sample = channels[channel][i];
+                sample *= gain;
+
+                if (std::abs (sample) > peak)
+                    peak = std::abs (sample);
+            }
         }
     }
 

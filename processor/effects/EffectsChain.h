@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PingPongDelay.h"
+#include "RoomReverb.h"
 
 #include <atomic>
 
@@ -38,10 +39,10 @@ public:
 private:
     void updateReverbParameters (const SettingsSnapshot& settings) noexcept;
 
-    // juce::Reverb is tuned for 44.1 kHz and is deliberately never told the sample rate:
-    // its sound stays the one the instrument was voiced with.
+    // The reverb keeps its 44.1 kHz tuning at every sample rate: its sound stays the one
+    // the instrument was voiced with.
     PingPongDelay delay;
-    juce::Reverb reverb;
+    RoomReverb reverb;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> outputGainSmoother;
     std::atomic<float> outputPeak { 0.0f };
     bool previousDelayEnabled = false;

@@ -1,6 +1,9 @@
 #include "PingPongDelay.h"
 
+#include "SilentSamples.h"
+
 #include <cmath>
+#include <cstring>
 
 void PingPongDelay::prepare (double newSampleRate, int maxBlockSize, float delayTimeSeconds)
 {
@@ -18,6 +21,7 @@ void PingPongDelay::clear() noexcept
 {
     line.clear();
     writePosition = 0;
+    silentWrites = line.getNumSamples();
 }
 
 void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSnapshot& settings, double tempo) noexcept
@@ -42,6 +46,18 @@ void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
     auto* right = numChannels > 1 ? buffer.getWritePointer (1) : left;
     auto* lineL = line.getWritePointer (0);
     auto* lineR = line.getWritePointer (1);
+    const auto numSamples = buffer.getNumSamples();
+
+    // Lines holding nothing but +0 and a +0 input give +0 everywhere: reading, writing
+    // and mixing would change no bit, so only the positions and the length's glide move.
+    if (silentWrites >= length && isSilent (left, numSamples) && isSilent (right, numSamples))
+    {
+        for (int i = 0; i < numSamples && lengthSmoother.isSmoothing(); ++i)
+            lengthSmoother.getNextValue();
+
+        writePosition = (int32_t) ((writePosition + (int64_t) numSamples) % length);
+        return;
+    }
 
     const auto mix = settings.delayMix;
     const auto dry = std::cos (mix * juce::MathConstants<float>::halfPi);
@@ -54,7 +70,9 @@ void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
     const auto pingPong = settings.delayPingPong;
     const auto alternate = pingPong && numChannels > 1;
 
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    auto silentRun = silentWrites;
+
+    for (int i = 0; i < numSamples; ++i)
     {
         const auto inL = left[i];
         const auto inR = right[i];
@@ -73,21 +91,31 @@ void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
         const auto dl = lineL[i0] + (lineL[i1] - lineL[i0]) * f;
         const auto dr = lineR[i0] + (lineR[i1] - lineR[i0]) * f;
 
+        float writeL, writeR;
+
         if (alternate)
         {
-            lineL[writePosition] = dr * feedback + 0.5f * (inL + inR);
-            lineR[writePosition] = dl * feedback;
+            writeL = dr * feedback + 0.5f * (inL + inR);
+            writeR = dl * feedback;
         }
         else if (pingPong)
         {
-            lineL[writePosition] = dr * feedback + inL;
-            lineR[writePosition] = dl * feedback + inR;
+            writeL = dr * feedback + inL;
+            writeR = dl * feedback + inR;
         }
         else
         {
-            lineL[writePosition] = dl * feedback + inL;
-            lineR[writePosition] = dr * feedback + inR;
+            writeL = dl * feedback + inL;
+            writeR = dr * feedback + inR;
         }
+
+        lineL[writePosition] = writeL;
+        lineR[writePosition] = writeR;
+
+        uint32_t bitsL, bitsR;
+        std::memcpy (&bitsL, &writeL, sizeof (bitsL));
+        std::memcpy (&bitsR, &writeR, sizeof (bitsR));
+        silentRun = (bitsL | bitsR) == 0 ? std::min (silentRun + 1, length) : 0;
 
         left[i] = dl * wet + inL * dry;
         right[i] = dr * wet + inR * dry;
@@ -95,4 +123,6 @@ void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
         if (++writePosition >= length)
             writePosition = 0;
     }
+
+    silentWrites = silentRun;
 }

@@ -34,6 +34,7 @@ private:
 
     juce::AudioBuffer<float> line;
     int32_t writePosition = 0;
+    int32_t silentWrites = 0;       // the latest writes that stored +0 in both lines, up to the line's length
     double sampleRate = 44100.0;
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> lengthSmoother;
 

@@ -252,6 +252,29 @@ void StepSequencer::tick (double samplesPerStep, const SettingsSnapshot& setting
     samplesToGateOff -= 1.0;
 }
 
+int StepSequencer::skipQuietSamples (int maxSamples, const SettingsSnapshot& settings)
+{
+    if (! settings.mathEnabled)
+        return sequenceRunning ? 0 : maxSamples;
+
+    if (! sequenceRunning)
+        return keyMayBeHeld ? 0 : maxSamples;
+
+    // nothing in a quiet stretch changes whether a gate waits to be closed
+    const auto gateToClose = stepVoice >= 0 || actions.isNoteSounding();
+    int skipped = 0;
+
+    // one sample at a time, exactly as tick counts, so the steps fall where they always do
+    while (skipped < maxSamples && samplesToNextStep > 0.0 && ! (gateToClose && samplesToGateOff <= 0.0))
+    {
+        samplesToNextStep -= 1.0;
+        samplesToGateOff -= 1.0;
+        ++skipped;
+    }
+
+    return skipped;
+}
+
 void StepSequencer::advanceStep (double samplesPerStep, const SettingsSnapshot& settings)
 {
     const auto base = lastHeldKey();

@@ -63,6 +63,12 @@ public:
     /** One sample of the step clock. */
     void tick (double samplesPerStep, const SettingsSnapshot& settings);
 
+    /** Ticks through the samples that follow, up to `maxSamples`, as long as a tick would
+        only count down; returns how many it passed. Between events the rest of the
+        instrument can then run these samples as one stretch.
+    */
+    int skipQuietSamples (int maxSamples, const SettingsSnapshot& settings);
+
     /** Lets go of every key and silences every voice, as the all-notes-off controller does. */
     void allNotesOff();
 

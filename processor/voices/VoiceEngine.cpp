@@ -1,5 +1,6 @@
 #include "VoiceEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -471,6 +472,28 @@ float VoiceEngine::renderSample() noexcept
 
     voiceGainSmoother.setTargetValue (active >= 2 ? 1.0f / std::sqrt ((float) active) : 1.0f);
     return voiceGainSmoother.getNextValue() * sum;
+}
+
+void VoiceEngine::render (float* output, int numSamples) noexcept
+{
+    const auto anySounding = voiceLanesLive ? voiceLanes.numSounding > 0
+                                            : std::any_of (voices.begin(), voices.end(), [] (const Voice& v) { return v.active; });
+
+    // Silence at unit gain with a steady cutoff: every sample would be +0 and change nothing.
+    if (! anySounding && ! cutoffSmoother.isSmoothing() && ! voiceGainSmoother.isSmoothing()
+        && juce::exactlyEqual (voiceGainSmoother.getTargetValue(), 1.0f))
+    {
+        smoothedCutoff = cutoffSmoother.getTargetValue();
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto value = renderSample();
+
+        if (output != nullptr)
+            output[i] = value;
+    }
 }
 
 int VoiceEngine::startVoice (int note, float velocity, bool sequenced) noexcept

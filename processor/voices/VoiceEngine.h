@@ -34,6 +34,12 @@ public:
     /** One sample of every voice, summed and scaled for the number sounding. */
     float renderSample() noexcept;
 
+    /** A run of samples, as renderSample one after another, into `output` (which may be
+        null: the voices run on unheard). A run in which nothing sounds and nothing glides
+        leaves `output` as it is, which must be +0.
+    */
+    void render (float* output, int numSamples) noexcept;
+
     /** Leaves the voices as the next block and other threads expect to find them. */
     void endBlock() noexcept                                            { storeVoiceLanes(); }
 
