@@ -42,22 +42,24 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
     const auto numSamples = buffer.getNumSamples();
     const auto numChannels = buffer.getNumChannels();
 
+    // a stage that found silence says so, and what follows need not look again
+    auto knownSilent = false;
+
     if (settings.delayEnabled)
-        delay.process (buffer, settings, tempo);
+        knownSilent = delay.process (buffer, settings, tempo);
 
     updateReverbParameters (settings);
 
     if (settings.reverbEnabled && numChannels > 0)
     {
-        if (numChannels > 1)
-            reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
-        else
-            reverb.processMono (buffer.getWritePointer (0), numSamples);
+        knownSilent = numChannels > 1 ? reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples)
+                                      : reverb.processMono (buffer.getWritePointer (0), numSamples);
 
-        // juce::Reverb doubles its dry level inside; halving its output keeps the dry
+        // The reverb doubles its dry level inside; halving its output keeps the dry
         // signal at unity, so switching the reverb does not move the level.
-        for (int channel = 0; channel < std::min (numChannels, 2); ++channel)
-            juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), 0.5f, numSamples);
+        if (! knownSilent)
+            for (int channel = 0; channel < std::min (numChannels, 2); ++channel)
+                juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), 0.5f, numSamples);
     }
 
     //==============================================================================
@@ -67,8 +69,8 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
     auto* const* channels = buffer.getArrayOfWritePointers();
     auto silent = true;
 
-    for (int channel = 0; channel < numChannels; ++channel)
-        silent = silent && isSilent (channels[channel], numSamples);
+    for (int channel = 0; channel < numChannels && silent && ! knownSilent; ++channel)
+        silent = isSilent (channels[channel], numSamples);
 
     if (silent)
     {

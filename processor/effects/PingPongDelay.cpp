@@ -24,7 +24,7 @@ void PingPongDelay::clear() noexcept
     silentWrites = line.getNumSamples();
 }
 
-void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSnapshot& settings, double tempo) noexcept
+bool PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSnapshot& settings, double tempo) noexcept
 {
     const auto length = line.getNumSamples();
     const auto division = divisionBeatTable[(size_t) juce::jlimit (0, (int) divisionBeatTable.size() - 1,
@@ -40,7 +40,7 @@ void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
     const auto numChannels = buffer.getNumChannels();
 
     if (numChannels == 0 || length < 4 || line.getNumChannels() < 2)
-        return;
+        return false;
 
     auto* left = buffer.getWritePointer (0);
     auto* right = numChannels > 1 ? buffer.getWritePointer (1) : left;
@@ -56,7 +56,7 @@ void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
             lengthSmoother.getNextValue();
 
         writePosition = (int32_t) ((writePosition + (int64_t) numSamples) % length);
-        return;
+        return true;
     }
 
     const auto mix = settings.delayMix;
@@ -125,4 +125,5 @@ void PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
     }
 
     silentWrites = silentRun;
+    return false;
 }

@@ -21,8 +21,9 @@ public:
     /** Silences the line. */
     void clear() noexcept;
 
-    /** Runs the block through the delay at the settings' time, feedback and mix. */
-    void process (juce::AudioBuffer<float>& buffer, const SettingsSnapshot& settings, double tempo) noexcept;
+    /** Runs the block through the delay at the settings' time, feedback and mix; true when
+        the line and the block were silent, which leaves the block as it was. */
+    bool process (juce::AudioBuffer<float>& buffer, const SettingsSnapshot& settings, double tempo) noexcept;
 
     /** The line itself, two channels. */
     const juce::AudioBuffer<float>& getLine() const noexcept      { return line; }

@@ -101,14 +101,14 @@ void RoomReverb::reset() noexcept
     quietSamples = 0;
 }
 
-void RoomReverb::processStereo (float* left, float* right, int numSamples) noexcept
+bool RoomReverb::processStereo (float* left, float* right, int numSamples) noexcept
 {
-    process<true> (left, right, numSamples);
+    return process<true> (left, right, numSamples);
 }
 
-void RoomReverb::processMono (float* samples, int numSamples) noexcept
+bool RoomReverb::processMono (float* samples, int numSamples) noexcept
 {
-    process<false> (samples, samples, numSamples);
+    return process<false> (samples, samples, numSamples);
 }
 
 void RoomReverb::stepGlides (int numSamples) noexcept
@@ -120,7 +120,7 @@ void RoomReverb::stepGlides (int numSamples) noexcept
 }
 
 template <bool stereo>
-void RoomReverb::process (float* left, float* right, int numSamples) noexcept
+bool RoomReverb::process (float* left, float* right, int numSamples) noexcept
 {
     const auto inputSilent = isSilent (left, numSamples) && (! stereo || isSilent (right, numSamples));
 
@@ -128,7 +128,7 @@ void RoomReverb::process (float* left, float* right, int numSamples) noexcept
     if (asleep && inputSilent)
     {
         stepGlides (numSamples);
-        return;
+        return true;
     }
 
     asleep = false;
@@ -208,6 +208,7 @@ void RoomReverb::process (float* left, float* right, int numSamples) noexcept
     }
 
     tailPeak = 0.0f;
+    return false;
 }
 
 template <bool stereo, bool trackTail>

@@ -28,11 +28,13 @@ public:
     /** Clears the buffers; the parameters and their glides stay. */
     void reset() noexcept;
 
-    /** Reverberates a stereo block in place. */
-    void processStereo (float* left, float* right, int numSamples) noexcept;
+    /** Reverberates a stereo block in place; true when the reverb was empty and the block
+        silent, which leaves it as it was. */
+    bool processStereo (float* left, float* right, int numSamples) noexcept;
 
-    /** Reverberates a mono block in place (the left channel's combs and all-passes). */
-    void processMono (float* samples, int numSamples) noexcept;
+    /** Reverberates a mono block in place (the left channel's combs and all-passes); true
+        when the reverb was empty and the block silent. */
+    bool processMono (float* samples, int numSamples) noexcept;
 
     /** True while the state is all zeros, so a silent block costs nothing. */
     bool isAsleep() const noexcept                      { return asleep; }
@@ -60,7 +62,7 @@ private:
     struct Glides;
 
     template <bool stereo>
-    void process (float* left, float* right, int numSamples) noexcept;
+    bool process (float* left, float* right, int numSamples) noexcept;
 
     template <bool stereo, bool trackTail>
     void processRun (float* left, float* right, int numSamples, const Glides& glides, int offset) noexcept;

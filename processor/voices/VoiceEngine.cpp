@@ -458,7 +458,10 @@ void VoiceEngine::beginBlock() noexcept
         previousFilterSlope = settings.filterSlope;
     }
 
-    updateEnvelopeParameters();
+    // the same envelopes and intervals at the same rate would change no voice
+    if (! (shapingOf (settings) == appliedShaping) || ! juce::exactlyEqual (sampleRate, envelopeSampleRate))
+        updateEnvelopeParameters();
+
     cutoffSmoother.setTargetValue (juce::jlimit (20.0f, 20000.0f, settings.filterCutoff));
 }
 
@@ -620,6 +623,13 @@ void VoiceEngine::updateVoicePitch (Voice& voice) noexcept
     voice.increment2 = twoPi * f2 / sampleRate;
 }
 
+VoiceEngine::VoiceShaping VoiceEngine::shapingOf (const SettingsSnapshot& settings) noexcept
+{
+    return { { settings.attack, settings.decay, settings.sustain, settings.release,
+               settings.filterAttack, settings.filterDecay, settings.filterSustain, settings.filterRelease },
+             settings.osc2Interval, settings.osc2Detune };
+}
+
 void VoiceEngine::updateEnvelopeParameters() noexcept
 {
     storeVoiceLanes();
@@ -636,6 +646,7 @@ void VoiceEngine::updateEnvelopeParameters() noexcept
     // Rates follow the parameters and the sample rate alone, so unchanged ones need no new rates.
     const auto rateChanged = ! juce::exactlyEqual (sampleRate, envelopeSampleRate);
     envelopeSampleRate = sampleRate;
+    appliedShaping = shapingOf (settings);
 
     for (auto& voice : voices)
     {

@@ -4,6 +4,7 @@
 #include "../SettingsSnapshot.h"
 #include "Voice.h"
 
+#include <algorithm>
 #include <array>
 
 /** The 24 voices and everything that sounds them: allocation and stealing, envelopes,
@@ -96,6 +97,24 @@ private:
     SettingsSnapshot settings;
     double sampleRate = 44100.0;
     double envelopeSampleRate = 0.0;    // the rate the envelopes' parameters were last applied at
+
+    /** The settings the envelopes and pitches were last worked out from. */
+    struct VoiceShaping
+    {
+        std::array<float, 8> envelopes {};
+        int32_t osc2Interval = 0;
+        float osc2Detune = 0.0f;
+
+        bool operator== (const VoiceShaping& other) const noexcept
+        {
+            return std::equal (envelopes.begin(), envelopes.end(), other.envelopes.begin(),
+                               [] (float a, float b) { return juce::exactlyEqual (a, b); })
+                && osc2Interval == other.osc2Interval && juce::exactlyEqual (osc2Detune, other.osc2Detune);
+        }
+    };
+
+    static VoiceShaping shapingOf (const SettingsSnapshot& settings) noexcept;
+    VoiceShaping appliedShaping;
     uint64_t voiceStartCounter = 0;
     float pitchBendSemitones = 0.0f;
 
