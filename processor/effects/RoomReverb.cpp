@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined (__SSE2__) || defined (_M_X64) || (defined (_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define LYRANDEL_REVERB_SSE 1
+#else
+ #define LYRANDEL_REVERB_SSE 0
+#endif
+
 namespace
 {
     constexpr std::array<int, RoomReverb::numCombs> combTunings { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
@@ -19,6 +26,66 @@ namespace
         x += 0.1f;
         x -= 0.1f;
         return x;
+    }
+}
+
+namespace
+{
+    /** Each comb's damped feedback over a run: reads the value at each position, writes
+        the new one in its place. The combs are independent, so four run side by side in
+        a vector, gathered from and scattered to their own buffers (a transpose through
+        memory would stall on its own stores).
+    */
+    template <size_t numLanes>
+    void runCombRecursion (float* const* comb, float* last, size_t n, const float* input, const float* undamp,
+                           const float* damping, const float* feedback) noexcept
+    {
+       #if LYRANDEL_REVERB_SSE
+        static_assert (numLanes % 4 == 0);
+        constexpr size_t numVectors = numLanes / 4;
+        __m128 l[numVectors];
+
+        for (size_t v = 0; v < numVectors; ++v)
+            l[v] = _mm_loadu_ps (last + 4 * v);
+
+        const auto tenth = _mm_set1_ps (0.1f);
+
+        for (size_t k = 0; k < n; ++k)
+        {
+            const auto u = _mm_set1_ps (undamp[k]);
+            const auto d = _mm_set1_ps (damping[k]);
+            const auto g = _mm_set1_ps (feedback[k]);
+            const auto x = _mm_set1_ps (input[k]);
+
+            for (size_t v = 0; v < numVectors; ++v)
+            {
+                auto* const* p = comb + 4 * v;
+                const auto output = _mm_set_ps (p[3][k], p[2][k], p[1][k], p[0][k]);
+                auto damped = _mm_add_ps (_mm_mul_ps (output, u), _mm_mul_ps (l[v], d));
+                damped = _mm_sub_ps (_mm_add_ps (damped, tenth), tenth);
+                l[v] = damped;
+
+                auto written = _mm_add_ps (x, _mm_mul_ps (damped, g));
+                written = _mm_sub_ps (_mm_add_ps (written, tenth), tenth);
+                _mm_store_ss (p[0] + k, written);
+                _mm_store_ss (p[1] + k, _mm_shuffle_ps (written, written, _MM_SHUFFLE (1, 1, 1, 1)));
+                _mm_store_ss (p[2] + k, _mm_shuffle_ps (written, written, _MM_SHUFFLE (2, 2, 2, 2)));
+                _mm_store_ss (p[3] + k, _mm_shuffle_ps (written, written, _MM_SHUFFLE (3, 3, 3, 3)));
+            }
+        }
+
+        for (size_t v = 0; v < numVectors; ++v)
+            _mm_storeu_ps (last + 4 * v, l[v]);
+       #else
+        for (size_t k = 0; k < n; ++k)
+        {
+            for (size_t lane = 0; lane < numLanes; ++lane)
+            {
+                last[lane] = undenormalised (comb[lane][k] * undamp[k] + last[lane] * damping[k]);
+                comb[lane][k] = undenormalised (input[k] + last[lane] * feedback[k]);
+            }
+        }
+       #endif
     }
 }
 
@@ -214,84 +281,106 @@ bool RoomReverb::process (float* left, float* right, int numSamples) noexcept
 template <bool stereo, bool trackTail>
 void RoomReverb::processRun (float* left, float* right, int numSamples, const Glides& glides, int offset) noexcept
 {
-    std::array<std::array<float*, numCombs>, 2> comb;
-    std::array<std::array<float*, numAllPasses>, 2> allPass;
+    // Within a run no buffer wraps, and each position is read once and then written once:
+    // every value a comb or all-pass reads is known before the run starts. So the work is
+    // laid out for vectors: the combs of a channel side by side (eight lanes, one comb
+    // each) for their one recursion, everything else across the run's samples. Each value
+    // still goes through the same operations in the same order.
+    const auto n = (size_t) numSamples;
+    const auto first = (size_t) offset;
 
-    for (size_t channel = 0; channel < 2; ++channel)
+    alignas (32) std::array<float, glideChunk> input, undamp;
+
+    for (size_t k = 0; k < n; ++k)
     {
-        for (size_t j = 0; j < (size_t) numCombs; ++j)
-            comb[channel][j] = combs[channel][j].data + combs[channel][j].index;
-
-        for (size_t j = 0; j < (size_t) numAllPasses; ++j)
-            allPass[channel][j] = allPasses[channel][j].data + allPasses[channel][j].index;
+        input[k] = stereo ? (left[first + k] + right[first + k]) * gain : left[first + k] * gain;
+        undamp[k] = 1.0f - glides.damping[first + k];
     }
 
-    auto lastL = combLast[0];
-    auto lastR = combLast[1];
-    auto peak = tailPeak;
+    constexpr size_t numChannels = stereo ? 2 : 1;
+    constexpr size_t numLanes = numChannels * (size_t) numCombs;
+    std::array<float*, numLanes> comb;
 
-    for (int k = 0; k < numSamples; ++k)
+    for (size_t lane = 0; lane < numLanes; ++lane)
     {
-        const auto i = offset + k;
-        const auto input = stereo ? (left[i] + right[i]) * gain : left[i] * gain;
-        const auto damp = glides.damping[(size_t) i];
-        const auto undamp = 1.0f - damp;
-        const auto feedbackLevel = glides.feedback[(size_t) i];
+        auto& line = combs[lane / (size_t) numCombs][lane % (size_t) numCombs];
+        comb[lane] = line.data + line.index;
+    }
 
-        auto outL = 0.0f, outR = 0.0f;
+    // the combs' outputs, summed in comb order at each sample
+    alignas (32) std::array<std::array<float, glideChunk>, 2> out;
+
+    for (size_t channel = 0; channel < numChannels; ++channel)
+    {
+        auto& sum = out[channel];
+
+        for (size_t k = 0; k < n; ++k)
+            sum[k] = 0.0f;
 
         for (size_t j = 0; j < (size_t) numCombs; ++j)
-        {
-            const auto output = comb[0][j][k];
-            lastL[j] = undenormalised (output * undamp + lastL[j] * damp);
-            comb[0][j][k] = undenormalised (input + lastL[j] * feedbackLevel);
-            outL += output;
+            for (size_t k = 0; k < n; ++k)
+                sum[k] += comb[channel * (size_t) numCombs + j][k];
+    }
 
-            if constexpr (stereo)
-            {
-                const auto outputR = comb[1][j][k];
-                lastR[j] = undenormalised (outputR * undamp + lastR[j] * damp);
-                comb[1][j][k] = undenormalised (input + lastR[j] * feedbackLevel);
-                outR += outputR;
-            }
-        }
+    // the recursion through each comb's damping, both channels' combs side by side
+    std::array<float, numLanes> last;
+    std::copy (combLast[0].begin(), combLast[0].end(), last.begin());
+
+    if constexpr (stereo)
+        std::copy (combLast[1].begin(), combLast[1].end(), last.begin() + numCombs);
+
+    runCombRecursion<numLanes> (comb.data(), last.data(), n, input.data(), undamp.data(),
+                                glides.damping.data() + first, glides.feedback.data() + first);
+
+    std::copy (last.begin(), last.begin() + numCombs, combLast[0].begin());
+
+    if constexpr (stereo)
+        std::copy (last.begin() + numCombs, last.end(), combLast[1].begin());
+
+    // the all-passes in series, each over the whole run
+    for (size_t channel = 0; channel < numChannels; ++channel)
+    {
+        auto& sum = out[channel];
 
         for (size_t j = 0; j < (size_t) numAllPasses; ++j)
         {
-            const auto bufferedL = allPass[0][j][k];
-            allPass[0][j][k] = undenormalised (outL + bufferedL * 0.5f);
-            outL = bufferedL - outL;
+            auto* buffer = allPasses[channel][j].data + allPasses[channel][j].index;
 
-            if constexpr (stereo)
+            for (size_t k = 0; k < n; ++k)
             {
-                const auto bufferedR = allPass[1][j][k];
-                allPass[1][j][k] = undenormalised (outR + bufferedR * 0.5f);
-                outR = bufferedR - outR;
+                const auto buffered = buffer[k];
+                buffer[k] = undenormalised (sum[k] + buffered * 0.5f);
+                sum[k] = buffered - sum[k];
             }
         }
+    }
 
-        if constexpr (trackTail)
-            peak = std::max (peak, std::max (std::abs (outL), std::abs (outR)));
+    if constexpr (trackTail)
+    {
+        auto peak = tailPeak;
 
-        const auto dry = glides.dry[(size_t) i];
-        const auto wet1 = glides.wet1[(size_t) i];
+        for (size_t k = 0; k < n; ++k)
+            peak = std::max (peak, std::max (std::abs (out[0][k]), stereo ? std::abs (out[1][k]) : 0.0f));
+
+        tailPeak = peak;
+    }
+
+    for (size_t k = 0; k < n; ++k)
+    {
+        const auto i = first + k;
+        const auto dry = glides.dry[i];
+        const auto wet1 = glides.wet1[i];
 
         if constexpr (stereo)
         {
-            const auto wet2 = glides.wet2[(size_t) i];
+            const auto wet2 = glides.wet2[i];
+            const auto outL = out[0][k], outR = out[1][k];
             left[i] = outL * wet1 + outR * wet2 + left[i] * dry;
             right[i] = outR * wet1 + outL * wet2 + right[i] * dry;
         }
         else
         {
-            left[i] = outL * wet1 + left[i] * dry;
+            left[i] = out[0][k] * wet1 + left[i] * dry;
         }
     }
-
-    combLast[0] = lastL;
-
-    if constexpr (stereo)
-        combLast[1] = lastR;
-
-    tailPeak = peak;
 }

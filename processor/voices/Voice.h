@@ -209,7 +209,6 @@ struct VoiceRenderSettings
 struct VoiceLanes
 {
     static constexpr int maxLanes = 24;
-    static constexpr int laneGroup = 4;     // lanes per vector of floats
 
     template <typename T>
     using Lanes = std::array<T, (size_t) maxLanes>;
@@ -217,27 +216,27 @@ struct VoiceLanes
     /** One filter stage of every lane, with the tolerance its cached cutoff allows. */
     struct FilterLanes
     {
-        alignas (16) Lanes<float> ic1eq {};
-        alignas (16) Lanes<float> ic2eq {};
-        alignas (16) Lanes<float> a1 {};
-        alignas (16) Lanes<float> a2 {};
-        alignas (16) Lanes<float> a3 {};
-        alignas (16) Lanes<float> k {};
-        alignas (16) Lanes<float> lastCutoff {};
-        alignas (16) Lanes<float> lastResonance {};
-        alignas (16) Lanes<float> tolerance {};         // negative: recompute at the next sample
-        alignas (16) Lanes<double> lastSampleRate {};
+        alignas (32) Lanes<float> ic1eq {};
+        alignas (32) Lanes<float> ic2eq {};
+        alignas (32) Lanes<float> a1 {};
+        alignas (32) Lanes<float> a2 {};
+        alignas (32) Lanes<float> a3 {};
+        alignas (32) Lanes<float> k {};
+        alignas (32) Lanes<float> lastCutoff {};
+        alignas (32) Lanes<float> lastResonance {};
+        alignas (32) Lanes<float> tolerance {};         // negative: recompute at the next sample
+        alignas (32) Lanes<double> lastSampleRate {};
     };
 
     /** One envelope of every lane, stepped as value + delta, held at the target once reached. */
     struct EnvelopeLanes
     {
-        alignas (16) Lanes<float> value {};
-        alignas (16) Lanes<float> delta {};
-        alignas (16) Lanes<float> target {};
-        alignas (16) Lanes<int32_t> rising {};          // all bits set: the target is reached from below
-        alignas (16) Lanes<int32_t> held {};            // all bits set: the value is the target (sustain, idle)
-        alignas (16) Lanes<int32_t> stageEnds {};       // all bits set: the stage ended at this sample
+        alignas (32) Lanes<float> value {};
+        alignas (32) Lanes<float> delta {};
+        alignas (32) Lanes<float> target {};
+        alignas (32) Lanes<int32_t> rising {};          // all bits set: the target is reached from below
+        alignas (32) Lanes<int32_t> held {};            // all bits set: the value is the target (sustain, idle)
+        alignas (32) Lanes<int32_t> stageEnds {};       // all bits set: the stage ended at this sample
     };
 
     int numLanes = 0;           // lanes filled from voices
@@ -246,20 +245,20 @@ struct VoiceLanes
     VoiceRenderSettings settings {};
 
     Lanes<int32_t> slot {};
-    alignas (16) Lanes<int32_t> sounding {};            // all bits set while the lane's voice sounds
+    alignas (32) Lanes<int32_t> sounding {};            // all bits set while the lane's voice sounds
 
-    alignas (16) Lanes<double> phase1 {};
-    alignas (16) Lanes<double> phase2 {};
-    alignas (16) Lanes<double> increment1 {};
-    alignas (16) Lanes<double> increment2 {};
-    alignas (16) Lanes<double> age {};
-    alignas (16) Lanes<double> releaseAge {};
-    alignas (16) Lanes<double> ageStep {};
-    alignas (16) Lanes<double> releaseAgeStep {};
+    alignas (32) Lanes<double> phase1 {};
+    alignas (32) Lanes<double> phase2 {};
+    alignas (32) Lanes<double> increment1 {};
+    alignas (32) Lanes<double> increment2 {};
+    alignas (32) Lanes<double> age {};
+    alignas (32) Lanes<double> releaseAge {};
+    alignas (32) Lanes<double> ageStep {};
+    alignas (32) Lanes<double> releaseAgeStep {};
 
-    alignas (16) Lanes<float> velocityGain {};
-    alignas (16) Lanes<float> keySemitones {};          // the key's share of the cutoff offset
-    alignas (16) Lanes<float> level {};
+    alignas (32) Lanes<float> velocityGain {};
+    alignas (32) Lanes<float> keySemitones {};          // the key's share of the cutoff offset
+    alignas (32) Lanes<float> level {};
 
     FilterLanes stage1;
     FilterLanes stage2;
@@ -268,8 +267,8 @@ struct VoiceLanes
     EnvelopeLanes filterEnvelope;
 
     // one sample's intermediate values
-    alignas (16) Lanes<float> out {};
-    alignas (16) Lanes<float> cutoff {};
-    alignas (16) Lanes<int32_t> recompute1 {};
-    alignas (16) Lanes<int32_t> recompute2 {};
+    alignas (32) Lanes<float> out {};
+    alignas (32) Lanes<float> cutoff {};
+    alignas (32) Lanes<int32_t> recompute1 {};
+    alignas (32) Lanes<int32_t> recompute2 {};
 };

@@ -1,87 +1,17 @@
 #include "VoiceEngine.h"
 
+#include "LaneMath.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 
-static_assert (VoiceLanes::maxLanes >= VoiceEngine::numVoices
-               && VoiceLanes::maxLanes % VoiceLanes::laneGroup == 0);
+static_assert (VoiceLanes::maxLanes >= VoiceEngine::numVoices);
 
 namespace
 {
-    constexpr double pi = juce::MathConstants<double>::pi;
-    constexpr double twoPi = juce::MathConstants<double>::twoPi;
-    constexpr double halfPi = juce::MathConstants<double>::halfPi;
-
-    /** sin of a phase in 0 .. 2pi, within about two float steps (1.3e-7).
-
-        Two oscillators in each of 24 voices at every sample make the sine the largest
-        cost of the engine. The fold stays in double, where the phase is exact; on the
-        folded angle a float polynomial, four voices to a vector, stays within two steps
-        of the float the result is used as.
-
-        The helpers below choose between values rather than compute in one branch
-        only: with IEEE exceptions honoured the compiler vectorises only that form.
-    */
-    inline float sineOfPhase (double phase) noexcept
-    {
-        // sin (phase) = -sin (phase - pi), then fold into -pi/2 .. pi/2: sin (pi - x) = sin (x)
-        auto x = phase - pi;
-        x = std::copysign (halfPi - std::abs (std::abs (x) - halfPi), x);
-
-        // Taylor series to x^13, far below float resolution on the folded range; the
-        // leading term is added last so that its rounding is the only large one
-        const auto xf = (float) x;
-        const auto x2 = xf * xf;
-        auto q = 1.0f / 6227020800.0f;
-        q = q * x2 - 1.0f / 39916800.0f;
-        q = q * x2 + 1.0f / 362880.0f;
-        q = q * x2 - 1.0f / 5040.0f;
-        q = q * x2 + 1.0f / 120.0f;
-        q = q * x2 - 1.0f / 6.0f;
-        return -xf - (xf * x2) * q;   // -sin (x), which is sin (phase)
-    }
-
-    inline double advancePhase (double phase, double increment) noexcept
-    {
-        phase += increment;
-        return phase + (phase >= twoPi ? -twoPi : 0.0);
-    }
-
-    /** 2^x to about 2e-7 relative error, inline and branch-free: the filter cutoff and
-        the drive need one each per voice and sample. The biased exponent is held within
-        lowest .. highest (1 .. 253 keeps it a normal float).
-    */
-    inline float fastExp2 (float x, float lowest = 1.0f, float highest = 253.0f) noexcept
-    {
-        // shifted positive, truncation is the floor
-        auto shifted = x + 127.0f;
-        shifted = shifted < lowest ? lowest : shifted;
-        shifted = shifted > highest ? highest : shifted;
-        const auto biasedExponent = (int32_t) shifted;
-        const auto f = shifted - (float) biasedExponent;
-
-        // minimax polynomial for 2^f on 0 .. 1
-        auto p = 1.8775767e-3f;
-        p = p * f + 8.9893397e-3f;
-        p = p * f + 5.5826318e-2f;
-        p = p * f + 2.4015361e-1f;
-        p = p * f + 6.9315308e-1f;
-        p = p * f + 9.9999994e-1f;
-
-        const auto exponentBits = (int32_t) (biasedExponent << 23);
-        float scale;
-        std::memcpy (&scale, &exponentBits, sizeof (scale));
-        return p * scale;
-    }
-
-    /** tanh through one exponential; its absolute error is a few float steps. */
-    inline float saturate (float x, float lowest = 1.0f, float highest = 253.0f) noexcept
-    {
-        const auto e = fastExp2 (2.8853900817779268f * std::abs (x), lowest, highest);   // e^(2|x|)
-        return std::copysign (1.0f - 2.0f / (e + 1.0f), x);
-    }
+    using namespace lyrandel::lanes;
 
     VoiceRenderSettings makeRenderContext (const SettingsSnapshot& settings, double sampleRate, float smoothedCutoff) noexcept
     {
@@ -107,65 +37,6 @@ namespace
         return context;
     }
 
-    //==============================================================================
-    // The arithmetic of one voice at one sample.
-
-    inline float velocityGainOf (float velocity, const VoiceRenderSettings& context) noexcept
-    {
-        return (velocity - 1.0f) * context.velocityResponse + 1.0f;
-    }
-
-    inline float keySemitonesOf (int note, const VoiceRenderSettings& context) noexcept
-    {
-        return (float) (note - 60) * context.keyTrack;
-    }
-
-    inline float oscillatorMix (float s1, float s2, float osc2Weight) noexcept
-    {
-        return (1.0f - osc2Weight) * s1 + osc2Weight * s2;
-    }
-
-    inline float limitedCutoff (float keySemitones, float filterEnv, const VoiceRenderSettings& context) noexcept
-    {
-        const auto semitones = keySemitones + filterEnv * context.envAmount;
-        const auto cutoff = context.cutoff * fastExp2 (semitones / 12.0f, context.exponentLowest, context.exponentHighest);
-        const auto belowMax = context.maxCutoff < cutoff ? context.maxCutoff : cutoff;
-        return cutoff < 8.0f ? 8.0f : belowMax;
-    }
-
-    inline float driven (float x, const VoiceRenderSettings& context) noexcept
-    {
-        const auto shaped = saturate (context.driveSteepness * x, context.exponentLowest, context.exponentHighest);
-        return x + (shaped * context.driveNormaliser - x) * context.drive;
-    }
-
-    inline bool needsNewCoefficients (float fc, float r, float lastCutoff, float lastResonance, float tolerance) noexcept
-    {
-        return (std::abs (fc - lastCutoff) > tolerance) | (std::abs (r - lastResonance) > 0.001f);
-    }
-
-    /** One sample of one filter stage; the mode is a template argument so the lane loops stay branch-free. */
-    template <int mode>
-    inline float filterStep (float x, float& ic1eq, float& ic2eq, float a1, float a2, float a3, float k) noexcept
-    {
-        const auto d = x - ic2eq;
-        const auto band = a1 * ic1eq + a2 * d;
-        const auto low = a2 * ic1eq + ic2eq + a3 * d;
-        ic1eq = 2.0f * band - ic1eq;
-        ic2eq = 2.0f * low - ic2eq;
-
-        if constexpr (mode == 1)
-            return band;
-
-        const auto high = x - k * band - low;
-
-        if constexpr (mode == 2)
-            return high;
-        else if constexpr (mode == 3)
-            return low + high;
-        else
-            return low;
-    }
 
     //==============================================================================
     void resetVoiceState (Voice& voice) noexcept
@@ -253,28 +124,6 @@ namespace
         }
     }
 
-    /** One sample of an envelope in every lane, as VoiceEnvelope::getNextSample steps it
-        (x - rate is x + (-rate) exactly); true if a stage ended in any lane.
-    */
-    bool stepEnvelopeLanes (VoiceLanes::EnvelopeLanes& lanes, int numLanes) noexcept
-    {
-        int32_t any = 0;
-
-        for (size_t v = 0; v < (size_t) numLanes; ++v)
-        {
-            const auto x = lanes.value[v] + lanes.delta[v];
-            const auto t = lanes.target[v];
-            const int32_t above = x >= t ? -1 : 0;
-            const int32_t below = x <= t ? -1 : 0;
-            const auto reached = (lanes.rising[v] & above) | (~lanes.rising[v] & below);
-            lanes.value[v] = (reached | lanes.held[v]) != 0 ? t : x;
-            lanes.stageEnds[v] = reached & ~lanes.held[v];
-            any |= lanes.stageEnds[v];
-        }
-
-        return any != 0;
-    }
-
     /** An idle envelope that holds 0. */
     void clearEnvelopeLane (VoiceLanes::EnvelopeLanes& lanes, size_t lane) noexcept
     {
@@ -323,92 +172,6 @@ namespace
         lanes.tolerance[lane] = TptFilter::cutoffTolerance (fc);
     }
 
-    /** Ages, both oscillators, velocity gain and amplitude envelope of every lane, in one pass. */
-    template <bool withOsc2>
-    void renderOscillatorLanes (VoiceLanes& lanes, size_t numLanes, float osc2Weight) noexcept
-    {
-        for (size_t v = 0; v < numLanes; ++v)
-        {
-            lanes.age[v] += lanes.ageStep[v];
-            lanes.releaseAge[v] += lanes.releaseAgeStep[v];
-
-            auto mix = sineOfPhase (lanes.phase1[v]);
-            lanes.phase1[v] = advancePhase (lanes.phase1[v], lanes.increment1[v]);
-
-            // the second oscillator runs on while it is off, so switching it on starts mid-cycle
-            if constexpr (withOsc2)
-                mix = oscillatorMix (mix, sineOfPhase (lanes.phase2[v]), osc2Weight);
-
-            lanes.phase2[v] = advancePhase (lanes.phase2[v], lanes.increment2[v]);
-
-            const auto gainTimesAmp = lanes.velocityGain[v] * lanes.ampEnvelope.value[v];
-            const auto belowOne = gainTimesAmp > 1.0f ? 1.0f : gainTimesAmp;
-            lanes.level[v] = gainTimesAmp < 0.0f ? 0.0f : belowOne;
-            lanes.out[v] = gainTimesAmp * 0.34f * mix;
-        }
-    }
-
-    /** Cutoff and drive of every lane, and the marks of the sounding lanes whose stages must
-        recompute their coefficients; true if any must.
-    */
-    template <bool withDrive, bool slope24>
-    bool prepareFilterLanes (VoiceLanes& lanes, size_t numLanes, const VoiceRenderSettings& context) noexcept
-    {
-        int32_t any = 0;
-
-        for (size_t v = 0; v < numLanes; ++v)
-        {
-            const auto fc = limitedCutoff (lanes.keySemitones[v], lanes.filterEnvelope.value[v], context);
-            lanes.cutoff[v] = fc;
-
-            if constexpr (withDrive)
-                lanes.out[v] = driven (lanes.out[v], context);
-
-            const auto& first = lanes.stage1;
-            const auto one = needsNewCoefficients (fc, context.resonance, first.lastCutoff[v], first.lastResonance[v], first.tolerance[v]);
-            lanes.recompute1[v] = (one ? -1 : 0) & lanes.sounding[v];
-            any |= lanes.recompute1[v];
-
-            if constexpr (slope24)
-            {
-                const auto& second = lanes.stage2;
-                const auto two = needsNewCoefficients (fc, context.secondResonance, second.lastCutoff[v], second.lastResonance[v], second.tolerance[v]);
-                lanes.recompute2[v] = (two ? -1 : 0) & lanes.sounding[v];
-                any |= lanes.recompute2[v];
-            }
-        }
-
-        return any != 0;
-    }
-
-    template <int mode, bool slope24>
-    void runFilterLanes (VoiceLanes& lanes, size_t numLanes) noexcept
-    {
-        auto& first = lanes.stage1;
-        auto& second = lanes.stage2;
-
-        for (size_t v = 0; v < numLanes; ++v)
-        {
-            auto x = filterStep<mode> (lanes.out[v], first.ic1eq[v], first.ic2eq[v], first.a1[v], first.a2[v], first.a3[v], first.k[v]);
-
-            if constexpr (slope24)
-                x = filterStep<mode> (x, second.ic1eq[v], second.ic2eq[v], second.a1[v], second.a2[v], second.a3[v], second.k[v]);
-
-            lanes.out[v] = x;
-        }
-    }
-
-    template <bool slope24>
-    void runFilterLanes (VoiceLanes& lanes, size_t numLanes, int mode) noexcept
-    {
-        switch (mode)
-        {
-            case 1:  runFilterLanes<1, slope24> (lanes, numLanes); break;
-            case 2:  runFilterLanes<2, slope24> (lanes, numLanes); break;
-            case 3:  runFilterLanes<3, slope24> (lanes, numLanes); break;
-            default: runFilterLanes<0, slope24> (lanes, numLanes); break;
-        }
-    }
 }
 
 void VoiceEngine::prepare (double newSampleRate, const SettingsSnapshot& newSettings) noexcept
@@ -703,7 +466,8 @@ void VoiceEngine::loadVoiceLanes() noexcept
 
     lanes.numLanes = (int) lane;
     lanes.numSounding = (int) lane;
-    lanes.lanesInUse = (int) ((lane + VoiceLanes::laneGroup - 1) / VoiceLanes::laneGroup * VoiceLanes::laneGroup);
+    const auto group = (size_t) kernels->laneGroup;
+    lanes.lanesInUse = (int) ((lane + group - 1) / group * group);
 
     for (; lane < (size_t) lanes.lanesInUse; ++lane)
         clearLane (lanes, lane);
@@ -757,10 +521,7 @@ float VoiceEngine::renderVoices (int& activeVoices) noexcept
     const auto n = (size_t) lanes.lanesInUse;
 
     // Stage ends are rare: the lanes step the values, the voice's envelope changes the stage.
-    const auto ampStageEnded = stepEnvelopeLanes (lanes.ampEnvelope, (int) n);
-    const auto filterStageEnded = stepEnvelopeLanes (lanes.filterEnvelope, (int) n);
-
-    if (ampStageEnded || filterStageEnded)
+    if (kernels->stepEnvelopes (lanes))
     {
         for (size_t v = 0; v < (size_t) lanes.numLanes; ++v)
         {
@@ -794,54 +555,29 @@ float VoiceEngine::renderVoices (int& activeVoices) noexcept
         }
     }
 
-    if (context.osc2Weight > 0.0f)
-        renderOscillatorLanes<true> (lanes, n, context.osc2Weight);
-    else
-        renderOscillatorLanes<false> (lanes, n, context.osc2Weight);
-
-    if (context.filterOn)
+    // A moving cutoff pays for a new tan only once it has moved audibly; the two
+    // stages share the cutoff, so one tan serves both when they recompute together.
+    if (kernels->renderOscillators (lanes, context))
     {
-        const auto withDrive = context.drive > 0.0f;
-        const auto recompute = withDrive ? (context.slope24 ? prepareFilterLanes<true, true> (lanes, n, context)
-                                                            : prepareFilterLanes<true, false> (lanes, n, context))
-                                         : (context.slope24 ? prepareFilterLanes<false, true> (lanes, n, context)
-                                                            : prepareFilterLanes<false, false> (lanes, n, context));
-
-        // A moving cutoff pays for a new tan only once it has moved audibly; the two
-        // stages share the cutoff, so one tan serves both when they recompute together.
-        if (recompute)
+        for (size_t v = 0; v < n; ++v)
         {
-            for (size_t v = 0; v < n; ++v)
-            {
-                const auto one = lanes.recompute1[v] != 0;
-                const auto two = context.slope24 && lanes.recompute2[v] != 0;
+            const auto one = lanes.recompute1[v] != 0;
+            const auto two = context.slope24 && lanes.recompute2[v] != 0;
 
-                if (! (one || two))
-                    continue;
+            if (! (one || two))
+                continue;
 
-                const auto g = TptFilter::warpedGain (lanes.cutoff[v], sampleRate);
+            const auto g = TptFilter::warpedGain (lanes.cutoff[v], sampleRate);
 
-                if (one)
-                    recomputeCoefficients (lanes.stage1, v, g, lanes.cutoff[v], context.resonance, sampleRate);
+            if (one)
+                recomputeCoefficients (lanes.stage1, v, g, lanes.cutoff[v], context.resonance, sampleRate);
 
-                if (two)
-                    recomputeCoefficients (lanes.stage2, v, g, lanes.cutoff[v], context.secondResonance, sampleRate);
-            }
+            if (two)
+                recomputeCoefficients (lanes.stage2, v, g, lanes.cutoff[v], context.secondResonance, sampleRate);
         }
-
-        if (context.slope24)
-            runFilterLanes<true> (lanes, n, context.mode);
-        else
-            runFilterLanes<false> (lanes, n, context.mode);
     }
 
-    // summed in slot order, as the lanes are
-    auto sum = 0.0f;
-
-    for (size_t v = 0; v < n; ++v)
-        sum += lanes.out[v];
-
-    return sum;
+    return kernels->filterAndSum (lanes, context);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "../MathScopeSnapshot.h"
 #include "../SettingsSnapshot.h"
 #include "Voice.h"
+#include "VoiceLaneKernels.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@
 class VoiceEngine
 {
 public:
-    VoiceEngine() = default;
+    VoiceEngine() noexcept : kernels (&VoiceLaneKernels::best()) {}
 
     static constexpr int numVoices = 24;
 
@@ -77,6 +78,13 @@ public:
     /** The current gain for the number of voices sounding. */
     float getVoiceGain() const noexcept                                 { return voiceGainSmoother.getCurrentValue(); }
 
+    /** Runs the lanes on these loops from now on (the widest the processor has is the
+        default); the output stays the same to the bit. */
+    void useLaneKernels (const VoiceLaneKernels& newKernels) noexcept   { storeVoiceLanes(); kernels = &newKernels; }
+
+    /** The loops the lanes run on. */
+    const VoiceLaneKernels& getLaneKernels() const noexcept            { return *kernels; }
+
     /** The cutoff the filters read at the last sample. */
     float getSmoothedCutoff() const noexcept                            { return smoothedCutoff; }
 
@@ -91,6 +99,7 @@ private:
     /** Semitone offset of the second oscillator by "osc2Interval" choice. */
     static constexpr std::array<int32_t, 7> osc2IntervalTable { -24, -12, 0, 7, 12, 19, 24 };
 
+    const VoiceLaneKernels* kernels;
     std::array<Voice, numVoices> voices;
     VoiceLanes voiceLanes;
     bool voiceLanesLive = false;        // the lanes hold the sounding voices' latest state
