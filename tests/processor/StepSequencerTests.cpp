@@ -115,3 +115,59 @@ TEST (StepSequencer, WithTheEngineOffKeysAndPedalPlayVoices)
     sequencer.followMathEngine (s);      // no change, nothing to do
     EXPECT_TRUE (actions.takeLog().empty());
 }
+
+TEST (StepSequencer, SkippingQuietSamplesGivesTheSameActionsAtTheSameSamples)
+{
+    // The callback ticks once at each event or action and skips the quiet samples between;
+    // every action must fall on the sample it falls on when ticking sample by sample.
+    struct Case { double samplesPerStep; float gate; bool mathEnabled; };
+    const Case cases[] { { 6000.3, 0.72f, true }, { 2.5, 0.5f, true }, { 1.0, 0.98f, true },
+                         { 733.0, 0.05f, true }, { 500.0, 0.5f, false } };
+    const std::vector<std::pair<int, juce::MidiMessage>> events { { 10, juce::MidiMessage::noteOn (1, 60, 1.0f) },
+                                                                  { 3001, juce::MidiMessage::noteOn (1, 64, 0.5f) },
+                                                                  { 5000, juce::MidiMessage::noteOff (1, 60) },
+                                                                  { 9000, juce::MidiMessage::noteOff (1, 64) },
+                                                                  { 9500, juce::MidiMessage::noteOn (1, 67, 0.8f) } };
+    constexpr int length = 14000;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.samplesPerStep);
+        SettingsSnapshot s;
+        s.gate = c.gate;
+        s.mathEnabled = c.mathEnabled;
+
+        const auto play = [&] (bool skipping)
+        {
+            RecordedActions actions;
+            StepSequencer sequencer (actions);
+            sequencer.prepare (s);
+            Log timed;
+            size_t next = 0;
+
+            const auto note = [&] (int sample)
+            {
+                for (const auto& entry : actions.takeLog())
+                    timed.push_back (std::to_string (sample) + " " + entry);
+            };
+
+            for (int i = 0; i < length;)
+            {
+                for (; next < events.size() && events[next].first <= i; ++next)
+                    sequencer.handleMidiMessage (events[next].second, s);
+
+                sequencer.tick (c.samplesPerStep, s);
+                note (i);
+
+                const auto nextEvent = next < events.size() ? events[next].first : length;
+                i += 1 + (skipping ? sequencer.skipQuietSamples (nextEvent - i - 1, s) : 0);
+            }
+
+            return timed;
+        };
+
+        const auto sampleBySample = play (false);
+        EXPECT_GT (sampleBySample.size(), 4u);
+        EXPECT_EQ (play (true), sampleBySample);
+    }
+}

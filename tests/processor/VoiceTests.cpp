@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 // The voice engine on its own, without a processor around it.
 
 namespace
@@ -398,4 +401,79 @@ TEST (VoiceDisplay, StatesPackTheSoundingVoicesWithTheirStageAndProgress)
     EXPECT_EQ (states[1].stage, EnvelopeStage::sustain);
     EXPECT_FLOAT_EQ (states[1].progress, 0.5f);
     EXPECT_FALSE (states[2].active);
+}
+
+TEST (VoiceLanes, EveryBuildOfTheLaneLoopsAndRunsOfSamplesGiveTheSameBits)
+{
+    // The widest lane loops against the baseline ones, and runs of samples against one
+    // sample at a time: every filter mode and slope, with and without drive and the
+    // second oscillator, 24 voices starting, ending and stealing while the cutoff moves.
+    const auto* wide = VoiceLaneKernels::avx2();
+
+    if (wide == nullptr)
+        GTEST_SKIP() << "this processor has no AVX2";
+
+    for (int combination = 0; combination < 16; ++combination)
+    {
+        SCOPED_TRACE (combination);
+        auto s = VoiceTestEngine::plainSound();
+        s.filterEnabled = true;
+        s.filterMode = combination % 4;
+        s.filterSlope = (combination / 4) % 2 == 1;
+        s.filterDrive = combination / 8 == 1 ? 7.0f : 0.0f;
+        s.osc2Enabled = combination % 3 != 0;
+        s.osc2Interval = 5;
+        s.osc2Detune = -7.0f;
+        s.filterResonance = 0.8f;
+        s.filterEnvAmount = 40.0f;
+        s.filterAttack = 0.05f;
+        s.filterDecay = 0.2f;
+        s.release = 0.05f;
+        s.velocityResponse = 0.6f;
+
+        const auto play = [&] (const VoiceLaneKernels& kernels, bool inRuns)
+        {
+            VoiceTestEngine engine (48000.0, s);
+            engine.engine.useLaneKernels (kernels);
+            std::vector<float> out;
+
+            for (int block = 0; block < 40; ++block)
+            {
+                if (block % 3 == 0)
+                    for (int v = 0; v < 9; ++v)
+                        engine.engine.startVoice (30 + (block * 7 + v * 5) % 70, 0.3f + 0.07f * (float) v, v % 2 == 0);
+
+                if (block % 5 == 4)
+                    engine.engine.releaseAllKeyVoices();
+
+                engine.settings.filterCutoff = 300.0f + 150.0f * (float) block;
+                engine.engine.setSettings (engine.settings);
+                engine.engine.beginBlock();
+                std::vector<float> samples (300);
+
+                if (inRuns)
+                {
+                    engine.engine.render (samples.data(), 7);
+                    engine.engine.render (samples.data() + 7, 293);
+                }
+                else
+                {
+                    for (auto& sample : samples)
+                        sample = engine.engine.renderSample();
+                }
+
+                engine.engine.endBlock();
+                out.insert (out.end(), samples.begin(), samples.end());
+            }
+
+            return out;
+        };
+
+        const auto reference = play (VoiceLaneKernels::baseline(), false);
+        const auto widest = play (*wide, true);
+
+        ASSERT_EQ (reference.size(), widest.size());
+        EXPECT_EQ (0, std::memcmp (reference.data(), widest.data(), reference.size() * sizeof (float)));
+        EXPECT_GT (*std::max_element (reference.begin(), reference.end()), 0.01f);
+    }
 }
