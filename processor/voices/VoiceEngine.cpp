@@ -518,7 +518,6 @@ float VoiceEngine::renderVoices (int& activeVoices) noexcept
     auto context = lanes.settings;
     context.cutoff = smoothedCutoff;
 
-    const auto n = (size_t) lanes.lanesInUse;
 
     // Stage ends are rare: the lanes step the values, the voice's envelope changes the stage.
     if (kernels->stepEnvelopes (lanes))
@@ -557,24 +556,18 @@ float VoiceEngine::renderVoices (int& activeVoices) noexcept
 
     // A moving cutoff pays for a new tan only once it has moved audibly; the two
     // stages share the cutoff, so one tan serves both when they recompute together.
-    if (kernels->renderOscillators (lanes, context))
+    for (auto toRecompute = kernels->renderOscillators (lanes, context); toRecompute != 0; toRecompute &= toRecompute - 1)
     {
-        for (size_t v = 0; v < n; ++v)
-        {
-            const auto one = lanes.recompute1[v] != 0;
-            const auto two = context.slope24 && lanes.recompute2[v] != 0;
+        const auto v = (size_t) juce::findHighestSetBit (toRecompute & (~toRecompute + 1));     // the lowest lane left
+        const auto one = lanes.recompute1[v] != 0;
+        const auto two = context.slope24 && lanes.recompute2[v] != 0;
+        const auto g = TptFilter::warpedGain (lanes.cutoff[v], sampleRate);
 
-            if (! (one || two))
-                continue;
+        if (one)
+            recomputeCoefficients (lanes.stage1, v, g, lanes.cutoff[v], context.resonance, sampleRate);
 
-            const auto g = TptFilter::warpedGain (lanes.cutoff[v], sampleRate);
-
-            if (one)
-                recomputeCoefficients (lanes.stage1, v, g, lanes.cutoff[v], context.resonance, sampleRate);
-
-            if (two)
-                recomputeCoefficients (lanes.stage2, v, g, lanes.cutoff[v], context.secondResonance, sampleRate);
-        }
+        if (two)
+            recomputeCoefficients (lanes.stage2, v, g, lanes.cutoff[v], context.secondResonance, sampleRate);
     }
 
     return kernels->filterAndSum (lanes, context);

@@ -14,6 +14,17 @@ namespace
 {
     using namespace lyrandel::lanes;
 
+    /** Each lane's bit in a mask of lanes. */
+    constexpr auto laneBits = []
+    {
+        std::array<uint32_t, VoiceLanes::maxLanes> bits {};
+
+        for (size_t v = 0; v < bits.size(); ++v)
+            bits[v] = 1u << v;
+
+        return bits;
+    }();
+
     /** One sample of an envelope in every lane, as VoiceEnvelope::getNextSample steps it
         (x - rate is x + (-rate) exactly); true if a stage ended in any lane.
     */
@@ -63,12 +74,12 @@ namespace
     }
 
     /** Cutoff and drive of every lane, and the marks of the sounding lanes whose stages must
-        recompute their coefficients; true if any must.
+        recompute their coefficients; returns those lanes as bits.
     */
     template <size_t group, bool withDrive, bool slope24>
-    LYRANDEL_LANE_INLINE bool prepareFilterLanes (VoiceLanes& lanes, size_t numLanes, const VoiceRenderSettings& context) noexcept
+    LYRANDEL_LANE_INLINE uint32_t prepareFilterLanes (VoiceLanes& lanes, size_t numLanes, const VoiceRenderSettings& context) noexcept
     {
-        int32_t any = 0;
+        uint32_t lanesToRecompute = 0;
 
         for (size_t v = 0; v < numLanes; ++v)
         {
@@ -81,18 +92,20 @@ namespace
             const auto& first = lanes.stage1;
             const auto one = needsNewCoefficients (fc, context.resonance, first.lastCutoff[v], first.lastResonance[v], first.tolerance[v]);
             lanes.recompute1[v] = (one ? -1 : 0) & lanes.sounding[v];
-            any |= lanes.recompute1[v];
+            auto recompute = lanes.recompute1[v];
 
             if constexpr (slope24)
             {
                 const auto& second = lanes.stage2;
                 const auto two = needsNewCoefficients (fc, context.secondResonance, second.lastCutoff[v], second.lastResonance[v], second.tolerance[v]);
                 lanes.recompute2[v] = (two ? -1 : 0) & lanes.sounding[v];
-                any |= lanes.recompute2[v];
+                recompute |= lanes.recompute2[v];
             }
+
+            lanesToRecompute |= (uint32_t) recompute & laneBits[v];
         }
 
-        return any != 0;
+        return lanesToRecompute;
     }
 
     template <size_t group, int mode, bool slope24>
@@ -139,9 +152,10 @@ namespace
     }
 
     template <size_t group>
-    LYRANDEL_LANE_INLINE bool renderOscillators (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
+    LYRANDEL_LANE_INLINE uint32_t renderOscillators (VoiceLanes& lanes, const VoiceRenderSettings& settings) noexcept
     {
         const auto n = (size_t) lanes.lanesInUse;
+        const auto context = settings;      // a copy the lanes cannot alias: no run-time overlap checks
 
         if (context.osc2Weight > 0.0f)
             renderOscillatorLanes<group, true> (lanes, n, context.osc2Weight);
@@ -149,7 +163,7 @@ namespace
             renderOscillatorLanes<group, false> (lanes, n, context.osc2Weight);
 
         if (! context.filterOn)
-            return false;
+            return 0;
 
         if (context.drive > 0.0f)
             return context.slope24 ? prepareFilterLanes<group, true, true> (lanes, n, context)
@@ -184,7 +198,7 @@ namespace
     bool stepEnvelopesBaseline (VoiceLanes& lanes) noexcept         { return stepEnvelopes<4> (lanes); }
     float filterAndSumBaseline (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept { return filterAndSum<4> (lanes, context); }
 
-    bool renderOscillatorsBaseline (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
+    uint32_t renderOscillatorsBaseline (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
     {
         return renderOscillators<4> (lanes, context);
     }
@@ -195,7 +209,7 @@ namespace
         return stepEnvelopes<8> (lanes);
     }
 
-    __attribute__ ((target ("avx2"))) bool renderOscillatorsAvx2 (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
+    __attribute__ ((target ("avx2"))) uint32_t renderOscillatorsAvx2 (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
     {
         return renderOscillators<8> (lanes, context);
     }

@@ -2,6 +2,8 @@
 
 #include "Voice.h"
 
+#include <cstdint>
+
 /** The loops that run one sample of every voice lane at once.
 
     They are built for the baseline instruction set and, where the compiler can, for
@@ -15,8 +17,9 @@ struct VoiceLaneKernels
     bool (*stepEnvelopes) (VoiceLanes& lanes) noexcept;
 
     /** Ages, oscillators and levels of every lane, then, with the filter on, cutoff and
-        drive; true if a filter stage must work out new coefficients. */
-    bool (*renderOscillators) (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept;
+        drive; returns the lanes (as bits) with a filter stage that must work out new
+        coefficients. */
+    uint32_t (*renderOscillators) (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept;
 
     /** The filter stages, when on, and the sum of every lane in lane order. */
     float (*filterAndSum) (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept;
