@@ -33,8 +33,8 @@ namespace
 {
     /** Each comb's damped feedback over a run: reads the value at each position, writes
         the new one in its place. The combs are independent, so four run side by side in
-        a vector, gathered from and scattered to their own buffers (a transpose through
-        memory would stall on its own stores).
+        a vector; their samples are turned into that layout in registers (a transpose
+        through memory would stall on its own stores).
     */
     template <size_t numLanes>
     void runCombRecursion (float* const* comb, float* last, size_t n, const float* input, const float* undamp,
@@ -50,7 +50,53 @@ namespace
 
         const auto tenth = _mm_set1_ps (0.1f);
 
-        for (size_t k = 0; k < n; ++k)
+        const auto step = [tenth] (__m128 output, __m128& lastValues, __m128 u, __m128 d, __m128 g, __m128 x)
+        {
+            auto damped = _mm_add_ps (_mm_mul_ps (output, u), _mm_mul_ps (lastValues, d));
+            damped = _mm_sub_ps (_mm_add_ps (damped, tenth), tenth);
+            lastValues = damped;
+
+            const auto written = _mm_add_ps (x, _mm_mul_ps (damped, g));
+            return _mm_sub_ps (_mm_add_ps (written, tenth), tenth);
+        };
+
+        size_t k = 0;
+
+        // four samples of four combs at a time, turned from rows of samples into rows of
+        // combs and back in registers
+        for (; k + 4 <= n; k += 4)
+        {
+            __m128 u[4], d[4], g[4], x[4];
+
+            for (size_t s = 0; s < 4; ++s)
+            {
+                u[s] = _mm_set1_ps (undamp[k + s]);
+                d[s] = _mm_set1_ps (damping[k + s]);
+                g[s] = _mm_set1_ps (feedback[k + s]);
+                x[s] = _mm_set1_ps (input[k + s]);
+            }
+
+            for (size_t v = 0; v < numVectors; ++v)
+            {
+                auto* const* p = comb + 4 * v;
+                auto r0 = _mm_loadu_ps (p[0] + k), r1 = _mm_loadu_ps (p[1] + k);
+                auto r2 = _mm_loadu_ps (p[2] + k), r3 = _mm_loadu_ps (p[3] + k);
+                _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+
+                r0 = step (r0, l[v], u[0], d[0], g[0], x[0]);
+                r1 = step (r1, l[v], u[1], d[1], g[1], x[1]);
+                r2 = step (r2, l[v], u[2], d[2], g[2], x[2]);
+                r3 = step (r3, l[v], u[3], d[3], g[3], x[3]);
+
+                _MM_TRANSPOSE4_PS (r0, r1, r2, r3);
+                _mm_storeu_ps (p[0] + k, r0);
+                _mm_storeu_ps (p[1] + k, r1);
+                _mm_storeu_ps (p[2] + k, r2);
+                _mm_storeu_ps (p[3] + k, r3);
+            }
+        }
+
+        for (; k < n; ++k)
         {
             const auto u = _mm_set1_ps (undamp[k]);
             const auto d = _mm_set1_ps (damping[k]);
@@ -60,13 +106,7 @@ namespace
             for (size_t v = 0; v < numVectors; ++v)
             {
                 auto* const* p = comb + 4 * v;
-                const auto output = _mm_set_ps (p[3][k], p[2][k], p[1][k], p[0][k]);
-                auto damped = _mm_add_ps (_mm_mul_ps (output, u), _mm_mul_ps (l[v], d));
-                damped = _mm_sub_ps (_mm_add_ps (damped, tenth), tenth);
-                l[v] = damped;
-
-                auto written = _mm_add_ps (x, _mm_mul_ps (damped, g));
-                written = _mm_sub_ps (_mm_add_ps (written, tenth), tenth);
+                const auto written = step (_mm_set_ps (p[3][k], p[2][k], p[1][k], p[0][k]), l[v], u, d, g, x);
                 _mm_store_ss (p[0] + k, written);
                 _mm_store_ss (p[1] + k, _mm_shuffle_ps (written, written, _MM_SHUFFLE (1, 1, 1, 1)));
                 _mm_store_ss (p[2] + k, _mm_shuffle_ps (written, written, _MM_SHUFFLE (2, 2, 2, 2)));

@@ -513,11 +513,9 @@ float VoiceEngine::renderVoices (int& activeVoices) noexcept
     if (lanes.numSounding == 0)
         return 0.0f;
 
-    // Read back from memory rather than rebuilt: the settings hold for the whole block, and
-    // constant exponent limits would let the compiler split the lane loops on them.
-    auto context = lanes.settings;
-    context.cutoff = smoothedCutoff;
-
+    // The block's settings stay in the lanes; only the cutoff moves from sample to sample.
+    lanes.settings.cutoff = smoothedCutoff;
+    const auto& context = lanes.settings;
 
     // Stage ends are rare: the lanes step the values, the voice's envelope changes the stage.
     if (kernels->stepEnvelopes (lanes))
