@@ -227,6 +227,34 @@ namespace
         measure (state, engine);
     }
 
+    /** The default patch with one key held from the start: the step clock plays the
+        sequence, a few voices overlap in their releases. */
+    struct OneKeyDefaultPatch
+    {
+        OneKeyDefaultPatch()
+        {
+            processor.prepareToPlay (sampleRate, blockSize);
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        }
+
+        void processNextBlock()
+        {
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.processBlock (buffer, midi);
+            midi.clear();
+        }
+
+        LyrandelAudioProcessor processor;
+        juce::AudioBuffer<float> buffer { 2, blockSize };
+        juce::MidiBuffer midi;
+    };
+
+    void processBlockOneKeyDefaultPatch (benchmark::State& state)
+    {
+        OneKeyDefaultPatch engine;
+        measure (state, engine);
+    }
+
     /** The same load with the voices computed the plain way: the yardstick for the ratio. */
     void plainVoicesWithEverythingOn (benchmark::State& state)
     {
@@ -248,7 +276,7 @@ namespace
     int runForCallgrind (int argc, char** argv)
     {
         int voices = 24, blocks = 200;
-        bool plain = false;
+        bool plain = false, oneKey = false;
 
         for (int i = 1; i < argc; ++i)
         {
@@ -257,9 +285,15 @@ namespace
             if (arg.rfind ("--voices=", 0) == 0)    voices = std::stoi (arg.substr (9));
             if (arg.rfind ("--blocks=", 0) == 0)    blocks = std::stoi (arg.substr (9));
             if (arg == "--plain")                   plain = true;
+            if (arg == "--one-key")                 oneKey = true;
         }
 
-        if (plain)
+        if (oneKey)
+        {
+            OneKeyDefaultPatch engine;
+            runCountedBlocks (engine, blocks);
+        }
+        else if (plain)
         {
             PlainVoices engine (voices);
             runCountedBlocks (engine, blocks);
@@ -270,11 +304,13 @@ namespace
             runCountedBlocks (engine, blocks);
         }
 
-        std::printf ("%d blocks of %d samples, %d voices%s\n", blocks, blockSize, voices, plain ? ", plain voices" : "");
+        std::printf ("%d blocks of %d samples, %s\n", blocks, blockSize,
+                     oneKey ? "one key on the default patch" : (std::to_string (voices) + " voices" + (plain ? ", plain voices" : "")).c_str());
         return 0;
     }
 }
 
+BENCHMARK (processBlockOneKeyDefaultPatch)->MinTime (2.0);
 BENCHMARK (processBlockIdle)->ArgName ("afterNotes")->Arg (0)->Arg (1)->MinTime (2.0);
 BENCHMARK (processBlockWithEverythingOn)->ArgName ("voices")->Arg (0)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->Arg (16)->Arg (24)->MinTime (2.0);
 BENCHMARK (plainVoicesWithEverythingOn)->ArgName ("voices")->Arg (24)->MinTime (2.0);

@@ -78,6 +78,20 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
         for (int i = 0; i < numSamples && outputGainSmoother.isSmoothing(); ++i)
             outputGainSmoother.getNextValue();
     }
+    else if (! outputGainSmoother.isSmoothing())
+    {
+        // a steady gain: the same products and the same peak, a channel at a time
+        const auto gain = outputGainSmoother.getTargetValue();
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            auto* samples = channels[channel];
+            juce::FloatVectorOperations::multiply (samples, gain, numSamples);
+
+            for (int i = 0; i < numSamples; ++i)
+                peak = std::abs (samples[i]) > peak ? std::abs (samples[i]) : peak;
+        }
+    }
     else
     {
         for (int i = 0; i < numSamples; ++i)

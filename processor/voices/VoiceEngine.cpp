@@ -236,8 +236,13 @@ float VoiceEngine::renderSample() noexcept
     int active = 0;
     const auto sum = renderVoices (active);
 
-    voiceGainSmoother.setTargetValue (active >= 2 ? 1.0f / std::sqrt ((float) active) : 1.0f);
+    voiceGainSmoother.setTargetValue (gainForVoices (active));
     return voiceGainSmoother.getNextValue() * sum;
+}
+
+float VoiceEngine::gainForVoices (int active) noexcept
+{
+    return active >= 2 ? 1.0f / std::sqrt ((float) active) : 1.0f;
 }
 
 void VoiceEngine::render (float* output, int numSamples) noexcept
@@ -253,9 +258,25 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
         return;
     }
 
+    // renderSample, with the gain for the number sounding worked out only when that changes
+    auto counted = -1;
+    auto gainTarget = 1.0f;
+
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto value = renderSample();
+        smoothedCutoff = cutoffSmoother.getNextValue();
+
+        int active = 0;
+        const auto sum = renderVoices (active);
+
+        if (active != counted)
+        {
+            counted = active;
+            gainTarget = gainForVoices (active);
+        }
+
+        voiceGainSmoother.setTargetValue (gainTarget);
+        const auto value = voiceGainSmoother.getNextValue() * sum;
 
         if (output != nullptr)
             output[i] = value;

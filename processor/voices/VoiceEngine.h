@@ -89,6 +89,7 @@ public:
     float getSmoothedCutoff() const noexcept                            { return smoothedCutoff; }
 
 private:
+    static float gainForVoices (int active) noexcept;     // keeps many voices from adding up too loud
     void updateVoicePitch (Voice& voice) noexcept;
     void updateEnvelopeParameters() noexcept;
     void resetVoice (Voice& voice) noexcept;
