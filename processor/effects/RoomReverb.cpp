@@ -17,7 +17,7 @@ namespace
     constexpr std::array<int, RoomReverb::numCombs> combTunings { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
     constexpr std::array<int, RoomReverb::numAllPasses> allPassTunings { 556, 441, 341, 225 };
     constexpr int stereoSpread = 23;
-    constexpr int glideChunk = 64;
+    constexpr int glideChunk = 128;
 
     // Rounds away what lies far below the signal, as JUCE's reverb does to keep its
     // recursions out of denormals; part of the sound, so it stays.
@@ -268,36 +268,10 @@ bool RoomReverb::process (float* left, float* right, int numSamples) noexcept
             glides.wet2.fill (wetGain2.getTargetValue());
         }
 
-        // runs that no buffer wraps within
-        for (int offset = 0; offset < length;)
-        {
-            auto run = length - offset;
-
-            for (size_t channel = 0; channel < (stereo ? 2u : 1u); ++channel)
-            {
-                for (const auto& line : combs[channel])
-                    run = std::min (run, line.size - line.index);
-
-                for (const auto& line : allPasses[channel])
-                    run = std::min (run, line.size - line.index);
-            }
-
-            if (inputSilent)
-                processRun<stereo, true> (left + start, right + start, run, glides, offset);
-            else
-                processRun<stereo, false> (left + start, right + start, run, glides, offset);
-
-            for (size_t channel = 0; channel < (stereo ? 2u : 1u); ++channel)
-            {
-                for (auto& line : combs[channel])
-                    line.index = line.index + run == line.size ? 0 : line.index + run;
-
-                for (auto& line : allPasses[channel])
-                    line.index = line.index + run == line.size ? 0 : line.index + run;
-            }
-
-            offset += run;
-        }
+        if (inputSilent)
+            processChunk<stereo, true> (left + start, right + start, length, glides);
+        else
+            processChunk<stereo, false> (left + start, right + start, length, glides);
     }
 
     // JUCE's rounding keeps a faint cycle going in a silent reverb: let it go once the
@@ -319,78 +293,95 @@ bool RoomReverb::process (float* left, float* right, int numSamples) noexcept
 }
 
 template <bool stereo, bool trackTail>
-void RoomReverb::processRun (float* left, float* right, int numSamples, const Glides& glides, int offset) noexcept
+void RoomReverb::processChunk (float* left, float* right, int numSamples, const Glides& glides) noexcept
 {
-    // Within a run no buffer wraps, and each position is read once and then written once:
+    // Within a run between wraps each buffer position is read once and then written once:
     // every value a comb or all-pass reads is known before the run starts. So the work is
-    // laid out for vectors: the combs of a channel side by side (eight lanes, one comb
-    // each) for their one recursion, everything else across the run's samples. Each value
-    // still goes through the same operations in the same order.
+    // laid out for vectors: the combs side by side for their one recursion, everything
+    // else across the samples. Each value still goes through the same operations in the
+    // same order.
     const auto n = (size_t) numSamples;
-    const auto first = (size_t) offset;
+    constexpr size_t numChannels = stereo ? 2 : 1;
+    constexpr size_t numLanes = numChannels * (size_t) numCombs;
 
     alignas (32) std::array<float, glideChunk> input, undamp;
 
     for (size_t k = 0; k < n; ++k)
     {
-        input[k] = stereo ? (left[first + k] + right[first + k]) * gain : left[first + k] * gain;
-        undamp[k] = 1.0f - glides.damping[first + k];
+        input[k] = stereo ? (left[k] + right[k]) * gain : left[k] * gain;
+        undamp[k] = 1.0f - glides.damping[k];
     }
 
-    constexpr size_t numChannels = stereo ? 2 : 1;
-    constexpr size_t numLanes = numChannels * (size_t) numCombs;
-    std::array<float*, numLanes> comb;
-
-    for (size_t lane = 0; lane < numLanes; ++lane)
-    {
-        auto& line = combs[lane / (size_t) numCombs][lane % (size_t) numCombs];
-        comb[lane] = line.data + line.index;
-    }
-
-    // the combs' outputs, summed in comb order at each sample
     alignas (32) std::array<std::array<float, glideChunk>, 2> out;
 
     for (size_t channel = 0; channel < numChannels; ++channel)
-    {
-        auto& sum = out[channel];
+        std::fill (out[channel].begin(), out[channel].begin() + (long) n, 0.0f);
 
-        for (size_t k = 0; k < n; ++k)
-            sum[k] = 0.0f;
-
-        for (size_t j = 0; j < (size_t) numCombs; ++j)
-            for (size_t k = 0; k < n; ++k)
-                sum[k] += comb[channel * (size_t) numCombs + j][k];
-    }
-
-    // the recursion through each comb's damping, both channels' combs side by side
     std::array<float, numLanes> last;
     std::copy (combLast[0].begin(), combLast[0].end(), last.begin());
 
     if constexpr (stereo)
         std::copy (combLast[1].begin(), combLast[1].end(), last.begin() + numCombs);
 
-    runCombRecursion<numLanes> (comb.data(), last.data(), n, input.data(), undamp.data(),
-                                glides.damping.data() + first, glides.feedback.data() + first);
+    // the combs, in runs that none of them wraps within
+    for (size_t offset = 0; offset < n;)
+    {
+        auto run = n - offset;
+
+        for (size_t lane = 0; lane < numLanes; ++lane)
+        {
+            const auto& line = combs[lane / (size_t) numCombs][lane % (size_t) numCombs];
+            run = std::min (run, (size_t) (line.size - line.index));
+        }
+
+        std::array<float*, numLanes> comb;
+
+        for (size_t lane = 0; lane < numLanes; ++lane)
+        {
+            auto& line = combs[lane / (size_t) numCombs][lane % (size_t) numCombs];
+            comb[lane] = line.data + line.index;
+            line.index = line.index + (int) run == line.size ? 0 : line.index + (int) run;
+        }
+
+        // the outputs, summed in comb order at each sample
+        for (size_t lane = 0; lane < numLanes; ++lane)
+        {
+            auto* sum = out[lane / (size_t) numCombs].data() + offset;
+
+            for (size_t k = 0; k < run; ++k)
+                sum[k] += comb[lane][k];
+        }
+
+        runCombRecursion<numLanes> (comb.data(), last.data(), run, input.data() + offset, undamp.data() + offset,
+                                    glides.damping.data() + offset, glides.feedback.data() + offset);
+        offset += run;
+    }
 
     std::copy (last.begin(), last.begin() + numCombs, combLast[0].begin());
 
     if constexpr (stereo)
         std::copy (last.begin() + numCombs, last.end(), combLast[1].begin());
 
-    // the all-passes in series, each over the whole run
+    // the all-passes in series, each over the chunk in at most two runs
     for (size_t channel = 0; channel < numChannels; ++channel)
     {
-        auto& sum = out[channel];
-
-        for (size_t j = 0; j < (size_t) numAllPasses; ++j)
+        for (auto& line : allPasses[channel])
         {
-            auto* buffer = allPasses[channel][j].data + allPasses[channel][j].index;
-
-            for (size_t k = 0; k < n; ++k)
+            for (size_t offset = 0; offset < n;)
             {
-                const auto buffered = buffer[k];
-                buffer[k] = undenormalised (sum[k] + buffered * 0.5f);
-                sum[k] = buffered - sum[k];
+                const auto run = std::min (n - offset, (size_t) (line.size - line.index));
+                auto* buffer = line.data + line.index;
+                auto* sum = out[channel].data() + offset;
+
+                for (size_t k = 0; k < run; ++k)
+                {
+                    const auto buffered = buffer[k];
+                    buffer[k] = undenormalised (sum[k] + buffered * 0.5f);
+                    sum[k] = buffered - sum[k];
+                }
+
+                line.index = line.index + (int) run == line.size ? 0 : line.index + (int) run;
+                offset += run;
             }
         }
     }
@@ -407,20 +398,19 @@ void RoomReverb::processRun (float* left, float* right, int numSamples, const Gl
 
     for (size_t k = 0; k < n; ++k)
     {
-        const auto i = first + k;
-        const auto dry = glides.dry[i];
-        const auto wet1 = glides.wet1[i];
+        const auto dry = glides.dry[k];
+        const auto wet1 = glides.wet1[k];
 
         if constexpr (stereo)
         {
-            const auto wet2 = glides.wet2[i];
+            const auto wet2 = glides.wet2[k];
             const auto outL = out[0][k], outR = out[1][k];
-            left[i] = outL * wet1 + outR * wet2 + left[i] * dry;
-            right[i] = outR * wet1 + outL * wet2 + right[i] * dry;
+            left[k] = outL * wet1 + outR * wet2 + left[k] * dry;
+            right[k] = outR * wet1 + outL * wet2 + right[k] * dry;
         }
         else
         {
-            left[i] = out[0][k] * wet1 + left[i] * dry;
+            left[k] = out[0][k] * wet1 + left[k] * dry;
         }
     }
 }

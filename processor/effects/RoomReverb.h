@@ -65,7 +65,7 @@ private:
     bool process (float* left, float* right, int numSamples) noexcept;
 
     template <bool stereo, bool trackTail>
-    void processRun (float* left, float* right, int numSamples, const Glides& glides, int offset) noexcept;
+    void processChunk (float* left, float* right, int numSamples, const Glides& glides) noexcept;
 
     void stepGlides (int numSamples) noexcept;
 
