@@ -25,7 +25,8 @@ constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double halfPi = juce::MathConstants<double>::halfPi;
 
-/** sin of a phase in 0 .. 2pi, within about two float steps (1.3e-7).
+/** The angle in -pi/2 .. pi/2 whose sine (sineOfFoldedAngle) is sin (phase), for a
+    phase in 0 .. 2pi; the two together are within about two float steps (1.3e-7).
 
     Two oscillators in each of 24 voices at every sample make the sine the largest
     cost of the engine. The fold stays in double, where the phase is exact; on the
@@ -35,15 +36,19 @@ constexpr double halfPi = juce::MathConstants<double>::halfPi;
     The helpers below choose between values rather than compute in one branch
     only: with IEEE exceptions honoured the compiler vectorises only that form.
 */
-LYRANDEL_LANE_INLINE float sineOfPhase (double phase) noexcept
+LYRANDEL_LANE_INLINE float foldedAngle (double phase) noexcept
 {
     // sin (phase) = -sin (phase - pi), then fold into -pi/2 .. pi/2: sin (pi - x) = sin (x)
     auto x = phase - pi;
     x = std::copysign (halfPi - std::abs (std::abs (x) - halfPi), x);
+    return (float) x;
+}
 
+/** sin of the phase whose foldedAngle this is, in float. */
+LYRANDEL_LANE_INLINE float sineOfFoldedAngle (float xf) noexcept
+{
     // Taylor series to x^13, far below float resolution on the folded range; the
     // leading term is added last so that its rounding is the only large one
-    const auto xf = (float) x;
     const auto x2 = xf * xf;
     auto q = 1.0f / 6227020800.0f;
     q = q * x2 - 1.0f / 39916800.0f;

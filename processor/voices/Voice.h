@@ -267,6 +267,8 @@ struct VoiceLanes
     EnvelopeLanes filterEnvelope;
 
     // one sample's intermediate values
+    alignas (32) Lanes<float> angle1 {};           // the oscillators' phases folded for the sine
+    alignas (32) Lanes<float> angle2 {};
     alignas (32) Lanes<float> out {};
     alignas (32) Lanes<float> cutoff {};
     alignas (32) Lanes<int32_t> recompute1 {};

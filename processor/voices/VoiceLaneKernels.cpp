@@ -48,7 +48,10 @@ namespace
         return any != 0;
     }
 
-    /** Ages, both oscillators, velocity gain and amplitude envelope of every lane, in one pass. */
+    /** Ages, both oscillators, velocity gain and amplitude envelope of every lane. The
+        double-precision half (ages, phases, the fold) and the float half run as loops of
+        their own, so that each fills whole vectors of its own type.
+    */
     template <size_t group, bool withOsc2>
     LYRANDEL_LANE_INLINE void renderOscillatorLanes (VoiceLanes& lanes, size_t numLanes, float osc2Weight) noexcept
     {
@@ -57,14 +60,22 @@ namespace
             lanes.age[v] += lanes.ageStep[v];
             lanes.releaseAge[v] += lanes.releaseAgeStep[v];
 
-            auto mix = sineOfPhase (lanes.phase1[v]);
+            lanes.angle1[v] = foldedAngle (lanes.phase1[v]);
             lanes.phase1[v] = advancePhase (lanes.phase1[v], lanes.increment1[v]);
 
             // the second oscillator runs on while it is off, so switching it on starts mid-cycle
             if constexpr (withOsc2)
-                mix = oscillatorMix (mix, sineOfPhase (lanes.phase2[v]), osc2Weight);
+                lanes.angle2[v] = foldedAngle (lanes.phase2[v]);
 
             lanes.phase2[v] = advancePhase (lanes.phase2[v], lanes.increment2[v]);
+        }
+
+        for (size_t v = 0; v < numLanes; ++v)
+        {
+            auto mix = sineOfFoldedAngle (lanes.angle1[v]);
+
+            if constexpr (withOsc2)
+                mix = oscillatorMix (mix, sineOfFoldedAngle (lanes.angle2[v]), osc2Weight);
 
             const auto gainTimesAmp = lanes.velocityGain[v] * lanes.ampEnvelope.value[v];
             const auto belowOne = gainTimesAmp > 1.0f ? 1.0f : gainTimesAmp;
