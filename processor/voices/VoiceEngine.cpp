@@ -159,18 +159,6 @@ namespace
         loadStageLane (lanes.stage2, lane, idleStage, 0.0);
     }
 
-    void recomputeCoefficients (VoiceLanes::FilterLanes& lanes, size_t lane, float g, float fc, float r, double sampleRate) noexcept
-    {
-        const auto c = TptFilter::coefficientsFor (g, r);
-        lanes.a1[lane] = c.a1;
-        lanes.a2[lane] = c.a2;
-        lanes.a3[lane] = c.a3;
-        lanes.k[lane] = c.k;
-        lanes.lastCutoff[lane] = fc;
-        lanes.lastResonance[lane] = r;
-        lanes.lastSampleRate[lane] = sampleRate;
-        lanes.tolerance[lane] = TptFilter::cutoffTolerance (fc);
-    }
 
 }
 
@@ -230,14 +218,9 @@ void VoiceEngine::beginBlock() noexcept
 
 float VoiceEngine::renderSample() noexcept
 {
-    smoothedCutoff = cutoffSmoother.getNextValue();
-
-    // One pass over the voices counts those sounding at this sample and sums their output.
-    int active = 0;
-    const auto sum = renderVoices (active);
-
-    voiceGainSmoother.setTargetValue (gainForVoices (active));
-    return voiceGainSmoother.getNextValue() * sum;
+    auto value = 0.0f;
+    render (&value, 1);
+    return value;
 }
 
 float VoiceEngine::gainForVoices (int active) noexcept
@@ -258,28 +241,65 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
         return;
     }
 
-    // renderSample, with the gain for the number sounding worked out only when that changes
+    if (! voiceLanesLive)
+        loadVoiceLanes();
+
+    auto& lanes = voiceLanes;
+    constexpr int chunk = 128;
+    std::array<float, chunk> cutoffs, sums;
+    std::array<int, chunk> active;      // voices sounding as each sample starts
     auto counted = -1;
     auto gainTarget = 1.0f;
 
-    for (int i = 0; i < numSamples; ++i)
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        smoothedCutoff = cutoffSmoother.getNextValue();
+        const auto n = std::min (chunk, numSamples - start);
 
-        int active = 0;
-        const auto sum = renderVoices (active);
+        for (size_t i = 0; i < (size_t) n; ++i)
+            cutoffs[i] = cutoffSmoother.getNextValue();
 
-        if (active != counted)
+        smoothedCutoff = cutoffs[(size_t) n - 1];
+
+        for (int i = 0; i < n;)
         {
-            counted = active;
-            gainTarget = gainForVoices (active);
+            const auto sounding = lanes.numSounding;
+
+            if (sounding == 0)
+            {
+                std::fill (sums.begin() + i, sums.begin() + n, 0.0f);
+                std::fill (active.begin() + i, active.begin() + n, 0);
+                break;
+            }
+
+            const auto done = kernels->renderRun (lanes, cutoffs.data() + i, sums.data() + i, n - i);
+            std::fill (active.begin() + i, active.begin() + i + done, sounding);
+            i += done;
+
+            // a stage ended at sample i: change it, then finish the sample
+            if (i < n)
+            {
+                active[(size_t) i] = sounding;
+                followStageEnds();
+                sums[(size_t) i] = kernels->finishSample (lanes);
+                ++i;
+            }
         }
 
-        voiceGainSmoother.setTargetValue (gainTarget);
-        const auto value = voiceGainSmoother.getNextValue() * sum;
+        // the gain for the number sounding, worked out only when that changes
+        for (size_t i = 0; i < (size_t) n; ++i)
+        {
+            if (active[i] != counted)
+            {
+                counted = active[i];
+                gainTarget = gainForVoices (counted);
+            }
 
-        if (output != nullptr)
-            output[i] = value;
+            voiceGainSmoother.setTargetValue (gainTarget);
+            const auto value = voiceGainSmoother.getNextValue() * sums[i];
+
+            if (output != nullptr)
+                output[start + (int) i] = value;
+        }
     }
 }
 
@@ -523,73 +543,41 @@ void VoiceEngine::storeVoiceLanes() noexcept
     }
 }
 
-float VoiceEngine::renderVoices (int& activeVoices) noexcept
+void VoiceEngine::followStageEnds() noexcept
 {
-    if (! voiceLanesLive)
-        loadVoiceLanes();
-
     auto& lanes = voiceLanes;
-    activeVoices = lanes.numSounding;
 
-    if (lanes.numSounding == 0)
-        return 0.0f;
-
-    // The block's settings stay in the lanes; only the cutoff moves from sample to sample.
-    lanes.settings.cutoff = smoothedCutoff;
-    const auto& context = lanes.settings;
-
-    // Stage ends are rare: the lanes step the values, the voice's envelope changes the stage.
-    if (kernels->stepEnvelopes (lanes))
+    // the lanes stepped the values; the voice's envelope changes the stage
+    for (size_t v = 0; v < (size_t) lanes.numLanes; ++v)
     {
-        for (size_t v = 0; v < (size_t) lanes.numLanes; ++v)
+        if ((lanes.ampEnvelope.stageEnds[v] | lanes.filterEnvelope.stageEnds[v]) == 0)
+            continue;
+
+        auto& voice = voices[(size_t) lanes.slot[v]];
+
+        if (lanes.filterEnvelope.stageEnds[v] != 0)
         {
-            if ((lanes.ampEnvelope.stageEnds[v] | lanes.filterEnvelope.stageEnds[v]) == 0)
+            voice.filterEnvelope.value = lanes.filterEnvelope.value[v];
+            voice.filterEnvelope.goToNextStage();
+            loadEnvelopeLane (lanes.filterEnvelope, v, voice.filterEnvelope, false);
+        }
+
+        if (lanes.ampEnvelope.stageEnds[v] != 0)
+        {
+            voice.ampEnvelope.value = lanes.ampEnvelope.value[v];
+            voice.ampEnvelope.goToNextStage();
+
+            if (! voice.ampEnvelope.isActive())
+            {
+                resetVoiceState (voice);
+                clearLane (lanes, v);
+                --lanes.numSounding;
                 continue;
-
-            auto& voice = voices[(size_t) lanes.slot[v]];
-
-            if (lanes.filterEnvelope.stageEnds[v] != 0)
-            {
-                voice.filterEnvelope.value = lanes.filterEnvelope.value[v];
-                voice.filterEnvelope.goToNextStage();
-                loadEnvelopeLane (lanes.filterEnvelope, v, voice.filterEnvelope, false);
             }
 
-            if (lanes.ampEnvelope.stageEnds[v] != 0)
-            {
-                voice.ampEnvelope.value = lanes.ampEnvelope.value[v];
-                voice.ampEnvelope.goToNextStage();
-
-                if (! voice.ampEnvelope.isActive())
-                {
-                    resetVoiceState (voice);
-                    clearLane (lanes, v);
-                    --lanes.numSounding;
-                    continue;
-                }
-
-                loadEnvelopeLane (lanes.ampEnvelope, v, voice.ampEnvelope, true);
-            }
+            loadEnvelopeLane (lanes.ampEnvelope, v, voice.ampEnvelope, true);
         }
     }
-
-    // A moving cutoff pays for a new tan only once it has moved audibly; the two
-    // stages share the cutoff, so one tan serves both when they recompute together.
-    for (auto toRecompute = kernels->renderOscillators (lanes, context); toRecompute != 0; toRecompute &= toRecompute - 1)
-    {
-        const auto v = (size_t) juce::findHighestSetBit (toRecompute & (~toRecompute + 1));     // the lowest lane left
-        const auto one = lanes.recompute1[v] != 0;
-        const auto two = context.slope24 && lanes.recompute2[v] != 0;
-        const auto g = TptFilter::warpedGain (lanes.cutoff[v], sampleRate);
-
-        if (one)
-            recomputeCoefficients (lanes.stage1, v, g, lanes.cutoff[v], context.resonance, sampleRate);
-
-        if (two)
-            recomputeCoefficients (lanes.stage2, v, g, lanes.cutoff[v], context.secondResonance, sampleRate);
-    }
-
-    return kernels->filterAndSum (lanes, context);
 }
 
 //==============================================================================

@@ -93,8 +93,8 @@ private:
     void updateVoicePitch (Voice& voice) noexcept;
     void updateEnvelopeParameters() noexcept;
     void resetVoice (Voice& voice) noexcept;
-    float renderVoices (int& activeVoices) noexcept;   // one sample of all 24, in slot order
-    void loadVoiceLanes() noexcept;     // sounding voices into the lanes renderVoices runs on
+    void followStageEnds() noexcept;    // the stages that ended at the sample the lanes stopped at
+    void loadVoiceLanes() noexcept;     // sounding voices into the lanes the kernels run on
     void storeVoiceLanes() noexcept;    // and back, before anything else reads or changes a voice
 
     /** Semitone offset of the second oscillator by "osc2Interval" choice. */

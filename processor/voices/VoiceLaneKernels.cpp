@@ -150,6 +150,7 @@ namespace
     }
 
     //==============================================================================
+    //==============================================================================
     // Each build below is the same code, inlined into a function compiled for its set.
     // The filter stages run in whole groups of one vector's floats, a count the compiler
     // knows: that vectorises them better; the other loops do better as plain loops.
@@ -206,42 +207,101 @@ namespace
         return sum;
     }
 
-    bool stepEnvelopesBaseline (VoiceLanes& lanes) noexcept         { return stepEnvelopes<4> (lanes); }
-    float filterAndSumBaseline (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept { return filterAndSum<4> (lanes, context); }
-
-    uint32_t renderOscillatorsBaseline (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
+    /** New coefficients for the stages of the lanes in the mask; a moving cutoff pays for a
+        tan only once it has moved audibly, and the two stages share one when both need it. */
+    void recomputeLanes (VoiceLanes& lanes, uint32_t mask, const VoiceRenderSettings& context) noexcept
     {
-        return renderOscillators<4> (lanes, context);
+        const auto recompute = [&context] (VoiceLanes::FilterLanes& stage, size_t v, float g, float fc, float r)
+        {
+            const auto c = TptFilter::coefficientsFor (g, r);
+            stage.a1[v] = c.a1;
+            stage.a2[v] = c.a2;
+            stage.a3[v] = c.a3;
+            stage.k[v] = c.k;
+            stage.lastCutoff[v] = fc;
+            stage.lastResonance[v] = r;
+            stage.lastSampleRate[v] = context.sampleRate;
+            stage.tolerance[v] = TptFilter::cutoffTolerance (fc);
+        };
+
+        for (; mask != 0; mask &= mask - 1)
+        {
+            const auto v = (size_t) juce::findHighestSetBit (mask & (~mask + 1));     // the lowest lane left
+            const auto fc = lanes.cutoff[v];
+            const auto g = TptFilter::warpedGain (fc, context.sampleRate);
+
+            if (lanes.recompute1[v] != 0)
+                recompute (lanes.stage1, v, g, fc, context.resonance);
+
+            if (context.slope24 && lanes.recompute2[v] != 0)
+                recompute (lanes.stage2, v, g, fc, context.secondResonance);
+        }
+    }
+
+    template <size_t group>
+    LYRANDEL_LANE_INLINE float finishSample (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
+    {
+        if (const auto mask = renderOscillators<group> (lanes, context); mask != 0)
+            recomputeLanes (lanes, mask, context);
+
+        return filterAndSum<group> (lanes, context);
+    }
+
+    template <size_t group>
+    LYRANDEL_LANE_INLINE int renderRun (VoiceLanes& lanes, const float* cutoffs, float* sums, int numSamples) noexcept
+    {
+        auto context = lanes.settings;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            context.cutoff = cutoffs[i];
+
+            // stage ends are rare: the engine changes the stage, then finishes the sample
+            if (stepEnvelopes<group> (lanes))
+            {
+                lanes.settings.cutoff = cutoffs[i];
+                return i;
+            }
+
+            sums[i] = finishSample<group> (lanes, context);
+        }
+
+        return numSamples;
+    }
+
+    int renderRunBaseline (VoiceLanes& lanes, const float* cutoffs, float* sums, int numSamples) noexcept
+    {
+        return renderRun<4> (lanes, cutoffs, sums, numSamples);
+    }
+
+    float finishSampleBaseline (VoiceLanes& lanes) noexcept
+    {
+        return finishSample<4> (lanes, lanes.settings);
     }
 
    #if LYRANDEL_AVX2_LANES
-    __attribute__ ((target ("avx2"))) bool stepEnvelopesAvx2 (VoiceLanes& lanes) noexcept
+    __attribute__ ((target ("avx2"))) int renderRunAvx2 (VoiceLanes& lanes, const float* cutoffs, float* sums, int numSamples) noexcept
     {
-        return stepEnvelopes<8> (lanes);
+        return renderRun<8> (lanes, cutoffs, sums, numSamples);
     }
 
-    __attribute__ ((target ("avx2"))) uint32_t renderOscillatorsAvx2 (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
+    __attribute__ ((target ("avx2"))) float finishSampleAvx2 (VoiceLanes& lanes) noexcept
     {
-        return renderOscillators<8> (lanes, context);
-    }
-
-    __attribute__ ((target ("avx2"))) float filterAndSumAvx2 (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept
-    {
-        return filterAndSum<8> (lanes, context);
+        return finishSample<8> (lanes, lanes.settings);
     }
    #endif
 }
 
 const VoiceLaneKernels& VoiceLaneKernels::baseline() noexcept
 {
-    static constexpr VoiceLaneKernels kernels { stepEnvelopesBaseline, renderOscillatorsBaseline, filterAndSumBaseline, 4, "baseline" };
+    static constexpr VoiceLaneKernels kernels { renderRunBaseline, finishSampleBaseline, 4, "baseline" };
     return kernels;
 }
 
 const VoiceLaneKernels* VoiceLaneKernels::avx2() noexcept
 {
    #if LYRANDEL_AVX2_LANES
-    static constexpr VoiceLaneKernels kernels { stepEnvelopesAvx2, renderOscillatorsAvx2, filterAndSumAvx2, 8, "avx2" };
+    static constexpr VoiceLaneKernels kernels { renderRunAvx2, finishSampleAvx2, 8, "avx2" };
     return __builtin_cpu_supports ("avx2") ? &kernels : nullptr;
    #else
     return nullptr;

@@ -13,16 +13,17 @@
 */
 struct VoiceLaneKernels
 {
-    /** Steps both envelopes of every lane; true if a stage ended in any lane. */
-    bool (*stepEnvelopes) (VoiceLanes& lanes) noexcept;
+    /** Runs samples of every lane, the block's settings from the lanes and each sample's
+        cutoff from `cutoffs`: the envelopes, then the oscillators, new filter coefficients
+        where a cutoff has moved, the filters, and the lanes summed in lane order into
+        `sums`. Stops at a sample in which an envelope stage ended, with only that sample's
+        envelopes stepped, and returns its index; returns numSamples when none ended.
+    */
+    int (*renderRun) (VoiceLanes& lanes, const float* cutoffs, float* sums, int numSamples) noexcept;
 
-    /** Ages, oscillators and levels of every lane, then, with the filter on, cutoff and
-        drive; returns the lanes (as bits) with a filter stage that must work out new
-        coefficients. */
-    uint32_t (*renderOscillators) (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept;
-
-    /** The filter stages, when on, and the sum of every lane in lane order. */
-    float (*filterAndSum) (VoiceLanes& lanes, const VoiceRenderSettings& context) noexcept;
+    /** The rest of the sample renderRun stopped at, at the cutoff in the lanes' settings;
+        returns its sum. */
+    float (*finishSample) (VoiceLanes& lanes) noexcept;
 
     /** Lanes are run in whole groups of this many. */
     int laneGroup;
