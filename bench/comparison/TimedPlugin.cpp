@@ -9,11 +9,18 @@ namespace lyrandel::comparison
 
 namespace
 {
+    /** Reads a clock through a POSIX clock function, whatever its reading's type is called. */
+    template <typename Reading>
+    double readClock (int (*read) (clockid_t, Reading*), clockid_t clock) noexcept
+    {
+        Reading now {};
+        read (clock, &now);
+        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+    }
+
     double threadCpuSeconds() noexcept
     {
-        timespec now {};
-        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
-        return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+        return readClock (clock_gettime, CLOCK_THREAD_CPUTIME_ID);
     }
 
     bool isPlainNumber (const juce::String& text)
