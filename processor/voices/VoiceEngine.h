@@ -82,9 +82,6 @@ public:
         default); the output stays the same to the bit. */
     void useLaneKernels (const VoiceLaneKernels& newKernels) noexcept   { storeVoiceLanes(); kernels = &newKernels; }
 
-    /** The loops the lanes run on. */
-    const VoiceLaneKernels& getLaneKernels() const noexcept            { return *kernels; }
-
     /** The cutoff the filters read at the last sample. */
     float getSmoothedCutoff() const noexcept                            { return smoothedCutoff; }
 

@@ -294,14 +294,14 @@ namespace
 
 const VoiceLaneKernels& VoiceLaneKernels::baseline() noexcept
 {
-    static constexpr VoiceLaneKernels kernels { renderRunBaseline, finishSampleBaseline, 4, "baseline" };
+    static constexpr VoiceLaneKernels kernels { renderRunBaseline, finishSampleBaseline, 4 };
     return kernels;
 }
 
 const VoiceLaneKernels* VoiceLaneKernels::avx2() noexcept
 {
    #if LYRANDEL_AVX2_LANES
-    static constexpr VoiceLaneKernels kernels { renderRunAvx2, finishSampleAvx2, 8, "avx2" };
+    static constexpr VoiceLaneKernels kernels { renderRunAvx2, finishSampleAvx2, 8 };
     return __builtin_cpu_supports ("avx2") ? &kernels : nullptr;
    #else
     return nullptr;

@@ -28,9 +28,6 @@ struct VoiceLaneKernels
     /** Lanes are run in whole groups of this many. */
     int laneGroup;
 
-    /** "baseline" or "avx2". */
-    const char* name;
-
     /** The build every x86-64 processor runs. */
     static const VoiceLaneKernels& baseline() noexcept;
 
