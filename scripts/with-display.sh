@@ -36,9 +36,11 @@ trap cleanup EXIT
 trap 'exit 143' TERM INT
 
 # Xvfb picks a free display number itself and writes it once it takes connections, so
-# parallel runs never race for a number. -terminate ends it with its last client, should
-# this script be killed before it can stop it. The screen holds the largest editor window.
-Xvfb -displayfd 3 -nolisten tcp -terminate -screen 0 2560x1600x24 3> "$dir/display" 2> "$dir/xvfb.log" &
+# parallel runs never race for a number. The screen holds the largest editor window.
+# No -terminate: a plug-in's JUCE holds the only connection while it is loaded, so between
+# one load and the next there may be no client at all, and a server ending then takes the
+# next connection down with it. The trap above stops it instead.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 2560x1600x24 3> "$dir/display" > "$dir/xvfb.log" 2>&1 &
 xvfb=$!
 
 for _ in $(seq 200); do
