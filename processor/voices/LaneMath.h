@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
-/* The arithmetic of the voices, shared by the engine and its lane loops. The lane loops
-   are built for more than one instruction set (see VoiceLaneKernels); these functions
-   are forced inline so that each build of a loop compiles them for its own set, and no
-   copy built for one set can be linked into the other.
+/* The arithmetic of the voices, shared by the engine and its lane loops, written once for
+   a single voice and for a group of lanes (see LaneVectors.h). The lane loops are built
+   for more than one instruction set (see VoiceLaneKernels); these functions are forced
+   inline so that each build of a loop compiles them for its own set, and no copy built
+   for one set can be linked into the other.
 */
-#if defined (__GNUC__) || defined (__clang__)
- #define LYRANDEL_LANE_INLINE __attribute__ ((always_inline)) inline
-#elif defined (_MSC_VER)
- #define LYRANDEL_LANE_INLINE __forceinline
-#else
- #define LYRANDEL_LANE_INLINE inline
-#endif
+#include "LaneVectors.h"
 
 namespace lyrandel::lanes
 {
@@ -30,27 +25,29 @@ constexpr double halfPi = juce::MathConstants<double>::halfPi;
 
     Two oscillators in each of 24 voices at every sample make the sine the largest
     cost of the engine. The fold stays in double, where the phase is exact; on the
-    folded angle a float polynomial, four voices to a vector, stays within two steps
-    of the float the result is used as.
+    folded angle a float polynomial, a group of voices to a vector, stays within two
+    steps of the float the result is used as.
 
     The helpers below choose between values rather than compute in one branch
-    only: with IEEE exceptions honoured the compiler vectorises only that form.
+    only, so that a group of lanes computes them at once.
 */
-LYRANDEL_LANE_INLINE float foldedAngle (double phase) noexcept
+template <typename F, typename D>
+LYRANDEL_LANE_INLINE F foldedAngle (D phase) noexcept
 {
     // sin (phase) = -sin (phase - pi), then fold into -pi/2 .. pi/2: sin (pi - x) = sin (x)
     auto x = phase - pi;
-    x = std::copysign (halfPi - std::abs (std::abs (x) - halfPi), x);
-    return (float) x;
+    x = copySign (halfPi - absolute (absolute (x) - halfPi), x);
+    return convert<F> (x);
 }
 
 /** sin of the phase whose foldedAngle this is, in float. */
-LYRANDEL_LANE_INLINE float sineOfFoldedAngle (float xf) noexcept
+template <typename F>
+LYRANDEL_LANE_INLINE F sineOfFoldedAngle (F xf) noexcept
 {
     // Taylor series to x^13, far below float resolution on the folded range; the
     // leading term is added last so that its rounding is the only large one
     const auto x2 = xf * xf;
-    auto q = 1.0f / 6227020800.0f;
+    auto q = splat<F> (1.0f / 6227020800.0f);
     q = q * x2 - 1.0f / 39916800.0f;
     q = q * x2 + 1.0f / 362880.0f;
     q = q * x2 - 1.0f / 5040.0f;
@@ -59,45 +56,65 @@ LYRANDEL_LANE_INLINE float sineOfFoldedAngle (float xf) noexcept
     return -xf - (xf * x2) * q;   // -sin (x), which is sin (phase)
 }
 
-LYRANDEL_LANE_INLINE double advancePhase (double phase, double increment) noexcept
+template <typename D>
+LYRANDEL_LANE_INLINE D advancePhase (D phase, D increment) noexcept
 {
-    phase += increment;
-    return phase + (phase >= twoPi ? -twoPi : 0.0);
+    phase = phase + increment;
+    return phase + select (phase >= splat<D> (twoPi), splat<D> (-twoPi), splat<D> (0.0));
 }
 
 /** 2^x to about 2e-7 relative error, inline and branch-free: the filter cutoff and
     the drive need one each per voice and sample. The biased exponent is held within
     lowest .. highest (1 .. 253 keeps it a normal float).
 */
-LYRANDEL_LANE_INLINE float fastExp2 (float x, float lowest = 1.0f, float highest = 253.0f) noexcept
+template <typename F>
+LYRANDEL_LANE_INLINE F fastExp2 (F x, F lowest, F highest) noexcept
 {
     // shifted positive, truncation is the floor
     auto shifted = x + 127.0f;
-    shifted = shifted < lowest ? lowest : shifted;
-    shifted = shifted > highest ? highest : shifted;
-    const auto biasedExponent = (int32_t) shifted;
-    const auto f = shifted - (float) biasedExponent;
+    shifted = select (shifted < lowest, lowest, shifted);
+    shifted = select (shifted > highest, highest, shifted);
+    const auto biasedExponent = convert<IntOf<F>> (shifted);
+    const auto f = shifted - convert<F> (biasedExponent);
 
     // minimax polynomial for 2^f on 0 .. 1
-    auto p = 1.8775767e-3f;
+    auto p = splat<F> (1.8775767e-3f);
     p = p * f + 8.9893397e-3f;
     p = p * f + 5.5826318e-2f;
     p = p * f + 2.4015361e-1f;
     p = p * f + 6.9315308e-1f;
     p = p * f + 9.9999994e-1f;
 
-    const auto exponentBits = (int32_t) (biasedExponent << 23);
-    float scale;
-    std::memcpy (&scale, &exponentBits, sizeof (scale));
-    return p * scale;
+    return p * bitCast<F> (biasedExponent << 23);
 }
 
 /** tanh through one exponential; its absolute error is a few float steps. */
-LYRANDEL_LANE_INLINE float saturate (float x, float lowest = 1.0f, float highest = 253.0f) noexcept
+template <typename F>
+LYRANDEL_LANE_INLINE F saturate (F x, F lowest, F highest) noexcept
 {
-    const auto e = fastExp2 (2.8853900817779268f * std::abs (x), lowest, highest);   // e^(2|x|)
-    return std::copysign (1.0f - 2.0f / (e + 1.0f), x);
+    const auto e = fastExp2 (2.8853900817779268f * absolute (x), lowest, highest);   // e^(2|x|)
+    return copySign (1.0f - 2.0f / (e + 1.0f), x);
 }
+
+LYRANDEL_LANE_INLINE float saturate (float x) noexcept
+{
+    return saturate (x, 1.0f, 253.0f);
+}
+
+/** The limits the voices' arithmetic holds values within, as lanes of F. */
+template <typename F>
+struct LaneLimits
+{
+    explicit LaneLimits (const VoiceRenderSettings& context) noexcept
+        : exponentLowest (splat<F> (context.exponentLowest)),
+          exponentHighest (splat<F> (context.exponentHighest)),
+          maxCutoff (splat<F> (context.maxCutoff))
+    {
+    }
+
+    F exponentLowest, exponentHighest, maxCutoff;
+    F minCutoff = splat<F> (8.0f);
+};
 
 //==============================================================================
 // The arithmetic of one voice at one sample.
@@ -112,33 +129,38 @@ LYRANDEL_LANE_INLINE float keySemitonesOf (int note, const VoiceRenderSettings& 
     return (float) (note - 60) * context.keyTrack;
 }
 
-LYRANDEL_LANE_INLINE float oscillatorMix (float s1, float s2, float osc2Weight) noexcept
+template <typename F>
+LYRANDEL_LANE_INLINE F oscillatorMix (F s1, F s2, float osc2Weight) noexcept
 {
     return (1.0f - osc2Weight) * s1 + osc2Weight * s2;
 }
 
-LYRANDEL_LANE_INLINE float limitedCutoff (float keySemitones, float filterEnv, const VoiceRenderSettings& context) noexcept
+template <typename F>
+LYRANDEL_LANE_INLINE F limitedCutoff (F keySemitones, F filterEnv, const VoiceRenderSettings& context, const LaneLimits<F>& limits) noexcept
 {
     const auto semitones = keySemitones + filterEnv * context.envAmount;
-    const auto cutoff = context.cutoff * fastExp2 (semitones / 12.0f, context.exponentLowest, context.exponentHighest);
-    const auto belowMax = context.maxCutoff < cutoff ? context.maxCutoff : cutoff;
-    return cutoff < 8.0f ? 8.0f : belowMax;
+    const auto cutoff = context.cutoff * fastExp2 (semitones / 12.0f, limits.exponentLowest, limits.exponentHighest);
+    const auto belowMax = select (limits.maxCutoff < cutoff, limits.maxCutoff, cutoff);
+    return select (cutoff < limits.minCutoff, limits.minCutoff, belowMax);
 }
 
-LYRANDEL_LANE_INLINE float driven (float x, const VoiceRenderSettings& context) noexcept
+template <typename F>
+LYRANDEL_LANE_INLINE F driven (F x, const VoiceRenderSettings& context, const LaneLimits<F>& limits) noexcept
 {
-    const auto shaped = saturate (context.driveSteepness * x, context.exponentLowest, context.exponentHighest);
+    const auto shaped = saturate (context.driveSteepness * x, limits.exponentLowest, limits.exponentHighest);
     return x + (shaped * context.driveNormaliser - x) * context.drive;
 }
 
-LYRANDEL_LANE_INLINE bool needsNewCoefficients (float fc, float r, float lastCutoff, float lastResonance, float tolerance) noexcept
+/** Set where a stage cached at lastCutoff and lastResonance needs new coefficients. */
+template <typename F>
+LYRANDEL_LANE_INLINE auto needsNewCoefficients (F fc, float r, F lastCutoff, F lastResonance, F tolerance) noexcept
 {
-    return (std::abs (fc - lastCutoff) > tolerance) | (std::abs (r - lastResonance) > 0.001f);
+    return (absolute (fc - lastCutoff) > tolerance) | (absolute (r - lastResonance) > splat<F> (0.001f));
 }
 
 /** One sample of one filter stage; the mode is a template argument so the lane loops stay branch-free. */
-template <int mode>
-LYRANDEL_LANE_INLINE float filterStep (float x, float& ic1eq, float& ic2eq, float a1, float a2, float a3, float k) noexcept
+template <int mode, typename F>
+LYRANDEL_LANE_INLINE F filterStep (F x, F& ic1eq, F& ic2eq, F a1, F a2, F a3, F k) noexcept
 {
     const auto d = x - ic2eq;
     const auto band = a1 * ic1eq + a2 * d;

@@ -266,10 +266,21 @@ struct VoiceLanes
     EnvelopeLanes ampEnvelope;
     EnvelopeLanes filterEnvelope;
 
-    // one sample's intermediate values
-    alignas (32) Lanes<float> angle1 {};           // the oscillators' phases folded for the sine
-    alignas (32) Lanes<float> angle2 {};
-    alignas (32) Lanes<float> out {};
+    /** The longest run of samples the lane loops take at once. */
+    static constexpr int maxRun = 128;
+
+    /** Values of every lane at each sample of a run, lane after lane within a sample.
+        The envelopes step first, for all lanes, to find where the run must stop; then
+        each group of lanes runs its oscillators through the whole run, then its filters,
+        and last the lanes are summed. Short loops let the processor overlap the samples. */
+    template <typename T>
+    using RunValues = std::array<T, (size_t) (maxRun * maxLanes)>;
+
+    alignas (32) RunValues<float> ampValues {};
+    alignas (32) RunValues<float> filterValues {};
+    alignas (32) RunValues<float> outValues {};
+
+    // the lanes whose filter stages need new coefficients at a sample, and the cutoff
     alignas (32) Lanes<float> cutoff {};
     alignas (32) Lanes<int32_t> recompute1 {};
     alignas (32) Lanes<int32_t> recompute2 {};

@@ -245,7 +245,7 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
         loadVoiceLanes();
 
     auto& lanes = voiceLanes;
-    constexpr int chunk = 128;
+    constexpr int chunk = VoiceLanes::maxRun;
     std::array<float, chunk> cutoffs, sums;
     std::array<int, chunk> active;      // voices sounding as each sample starts
     auto counted = -1;
@@ -255,8 +255,15 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
     {
         const auto n = std::min (chunk, numSamples - start);
 
-        for (size_t i = 0; i < (size_t) n; ++i)
-            cutoffs[i] = cutoffSmoother.getNextValue();
+        if (cutoffSmoother.isSmoothing())
+        {
+            for (size_t i = 0; i < (size_t) n; ++i)
+                cutoffs[i] = cutoffSmoother.getNextValue();
+        }
+        else
+        {
+            std::fill (cutoffs.begin(), cutoffs.begin() + n, cutoffSmoother.getTargetValue());
+        }
 
         smoothedCutoff = cutoffs[(size_t) n - 1];
 
@@ -286,7 +293,7 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
         }
 
         // the gain for the number sounding, worked out only when that changes
-        for (size_t i = 0; i < (size_t) n; ++i)
+        for (size_t i = 0; i < (size_t) n;)
         {
             if (active[i] != counted)
             {
@@ -295,10 +302,29 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
             }
 
             voiceGainSmoother.setTargetValue (gainTarget);
+
+            // a steady gain holds until the number sounding changes
+            if (! voiceGainSmoother.isSmoothing())
+            {
+                auto end = i + 1;
+
+                while (end < (size_t) n && active[end] == counted)
+                    ++end;
+
+                if (output != nullptr)
+                    juce::FloatVectorOperations::multiply (output + start + (int) i, sums.data() + i,
+                                                           voiceGainSmoother.getTargetValue(), (int) (end - i));
+
+                i = end;
+                continue;
+            }
+
             const auto value = voiceGainSmoother.getNextValue() * sums[i];
 
             if (output != nullptr)
                 output[start + (int) i] = value;
+
+            ++i;
         }
     }
 }

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
-/** The loops that run one sample of every voice lane at once.
+/** The loops that run the voice lanes through runs of samples.
 
-    They are built for the baseline instruction set and, where the compiler can, for
-    AVX2 as well; the engine takes the widest the processor has. Both builds give the
-    same bits: the same IEEE operations in the same order, only more lanes to an
-    instruction (and no fused multiply-adds, which would round differently).
+    The envelopes of every lane step first, to find where the run must stop; then each
+    group of lanes runs through the whole run with its state in registers (see
+    LaneVectors.h). They are built for the baseline instruction set and, where the
+    compiler can, for AVX2 as well; the engine takes the widest the processor has. Every
+    build gives the same bits: the same IEEE operations in the same order, only more
+    lanes to an instruction (and no fused multiply-adds, which would round differently).
 */
 struct VoiceLaneKernels
 {
@@ -17,7 +19,8 @@ struct VoiceLaneKernels
         cutoff from `cutoffs`: the envelopes, then the oscillators, new filter coefficients
         where a cutoff has moved, the filters, and the lanes summed in lane order into
         `sums`. Stops at a sample in which an envelope stage ended, with only that sample's
-        envelopes stepped, and returns its index; returns numSamples when none ended.
+        envelopes stepped, and returns its index; returns the samples run (numSamples, or
+        VoiceLanes::maxRun if fewer) when none ended.
     */
     int (*renderRun) (VoiceLanes& lanes, const float* cutoffs, float* sums, int numSamples) noexcept;
 
@@ -30,6 +33,10 @@ struct VoiceLaneKernels
 
     /** The build every x86-64 processor runs. */
     static const VoiceLaneKernels& baseline() noexcept;
+
+    /** The build of plain arrays that compilers without vector types make of the same
+        code (see LaneVectors.h), for comparison. */
+    static const VoiceLaneKernels& packed() noexcept;
 
     /** The AVX2 build, or null where there is none or the processor lacks AVX2. */
     static const VoiceLaneKernels* avx2() noexcept;

@@ -405,13 +405,16 @@ TEST (VoiceDisplay, StatesPackTheSoundingVoicesWithTheirStageAndProgress)
 
 TEST (VoiceLanes, EveryBuildOfTheLaneLoopsAndRunsOfSamplesGiveTheSameBits)
 {
-    // The widest lane loops against the baseline ones, and runs of samples against one
-    // sample at a time: every filter mode and slope, with and without drive and the
-    // second oscillator, 24 voices starting, ending and stealing while the cutoff moves.
-    const auto* wide = VoiceLaneKernels::avx2();
+    // Every build of the lane loops (the widest, and the plain arrays other compilers
+    // build) against the baseline, and runs of samples against one sample at a time:
+    // every filter mode and slope, with and without drive and the second oscillator,
+    // 24 voices in groups whose envelope stages end at different samples, starting,
+    // ending and stealing while the cutoff moves.
+    std::vector<std::pair<const char*, const VoiceLaneKernels*>> builds { { "baseline", &VoiceLaneKernels::baseline() },
+                                                                          { "packed", &VoiceLaneKernels::packed() } };
 
-    if (wide == nullptr)
-        GTEST_SKIP() << "this processor has no AVX2";
+    if (const auto* wide = VoiceLaneKernels::avx2())
+        builds.emplace_back ("AVX2", wide);
 
     for (int combination = 0; combination < 16; ++combination)
     {
@@ -470,10 +473,14 @@ TEST (VoiceLanes, EveryBuildOfTheLaneLoopsAndRunsOfSamplesGiveTheSameBits)
         };
 
         const auto reference = play (VoiceLaneKernels::baseline(), false);
-        const auto widest = play (*wide, true);
-
-        ASSERT_EQ (reference.size(), widest.size());
-        EXPECT_EQ (0, std::memcmp (reference.data(), widest.data(), reference.size() * sizeof (float)));
         EXPECT_GT (*std::max_element (reference.begin(), reference.end()), 0.01f);
+
+        for (const auto& [name, build] : builds)
+        {
+            SCOPED_TRACE (name);
+            const auto inRuns = play (*build, true);
+            ASSERT_EQ (reference.size(), inRuns.size());
+            EXPECT_EQ (0, std::memcmp (reference.data(), inRuns.data(), reference.size() * sizeof (float)));
+        }
     }
 }
