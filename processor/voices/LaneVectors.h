@@ -18,7 +18,22 @@
 
    The scalar overloads let the arithmetic in LaneMath.h serve one voice as well.
 */
-#if defined (__GNUC__) || defined (__clang__)
+#if defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
+  #define LYRANDEL_SANITIZED_BUILD 1
+ #endif
+#endif
+
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define LYRANDEL_SANITIZED_BUILD 1
+#endif
+
+#if (defined (__GNUC__) || defined (__clang__)) && defined (LYRANDEL_SANITIZED_BUILD)
+ // Checked builds leave the inlining to the compiler: every lane function forced into
+ // every build of the loops, each check included, takes many minutes to compile.
+ #define LYRANDEL_LANE_INLINE inline
+ #define LYRANDEL_NATIVE_LANE_VECTORS 1
+#elif defined (__GNUC__) || defined (__clang__)
  #define LYRANDEL_LANE_INLINE __attribute__ ((always_inline)) inline
  #define LYRANDEL_NATIVE_LANE_VECTORS 1
 #elif defined (_MSC_VER)
