@@ -73,6 +73,10 @@ using Pack = Parts<T, N>;
 template <typename T> struct IsParts : std::false_type {};
 template <typename P, size_t K> struct IsParts<Parts<P, K>> : std::true_type {};
 
+/** The type of one part of Parts. */
+template <typename V>
+using PartOf = std::decay_t<decltype (std::declval<V>().part[0])>;
+
 /** Parts made one by one: part i is make (i). */
 template <typename V, typename Make>
 LYRANDEL_LANE_INLINE V fromParts (Make make) noexcept
@@ -199,8 +203,7 @@ LYRANDEL_LANE_INLINE V splat (S x) noexcept
     }
     else if constexpr (IsParts<V>::value)
     {
-        using P = std::decay_t<decltype (std::declval<V>().part[0])>;
-        return fromParts<V> ([x] (size_t) { return splat<P> (x); });
+        return fromParts<V> ([x] (size_t) { return splat<PartOf<V>> (x); });
     }
     else
     {
@@ -221,17 +224,9 @@ template <typename M, typename V>
 LYRANDEL_LANE_INLINE V select (M mask, V a, V b) noexcept
 {
     if constexpr (IsParts<V>::value)
-    {
         return fromParts<V> ([&] (size_t i) { return select (mask.part[i], a.part[i], b.part[i]); });
-    }
-    else if constexpr (isScalar<V>)
-    {
-        return mask ? a : b;
-    }
     else
-    {
         return mask ? a : b;
-    }
 }
 
 /** The bits of a value as the integer lanes of the same size, and back. */
@@ -319,8 +314,7 @@ LYRANDEL_LANE_INLINE To convert (From x) noexcept
     }
     else if constexpr (IsParts<To>::value)
     {
-        using P = std::decay_t<decltype (std::declval<To>().part[0])>;
-        return fromParts<To> ([&x] (size_t i) { return convert<P> (x.part[i]); });
+        return fromParts<To> ([&x] (size_t i) { return convert<PartOf<To>> (x.part[i]); });
     }
     else if constexpr (IsParts<From>::value)
     {

@@ -59,7 +59,7 @@ namespace
         each sample's values, and stops after a sample at which a stage ended in any of
         them; returns that sample, or limit when none ended.
     */
-    template <size_t group, typename Types>
+    template <typename Types>
     LYRANDEL_LANE_INLINE int stepEnvelopeGroup (VoiceLanes& lanes, size_t first, int limit) noexcept
     {
         GroupEnvelope<Types> amp (lanes.ampEnvelope, first), filter (lanes.filterEnvelope, first);
@@ -96,7 +96,7 @@ namespace
         {
             // through the sample an earlier group stopped at, which this one must reach too
             const auto limit = std::min (stop + 1, numSamples);
-            const auto ended = stepEnvelopeGroup<group, Types> (lanes, g * group, limit);
+            const auto ended = stepEnvelopeGroup<Types> (lanes, g * group, limit);
             lastStepped[g] = std::min (ended, limit - 1);
             stop = std::min (stop, ended);
         }
