@@ -16,52 +16,36 @@
 
 namespace lyrandel::lanes
 {
-constexpr double pi = juce::MathConstants<double>::pi;
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
-constexpr double halfPi = juce::MathConstants<double>::halfPi;
 
-/** The angle in -pi/2 .. pi/2 whose sine (sineOfFoldedAngle) is sin (phase), for a
-    phase in 0 .. 2pi; the two together are within about two float steps (1.3e-7).
-
-    Two oscillators in each of 24 voices at every sample make the sine the largest
-    cost of the engine. The fold stays in double, where the phase is exact; on the
-    folded angle a float polynomial, a group of voices to a vector, stays within two
-    steps of the float the result is used as.
-
-    The helpers below choose between values rather than compute in one branch
-    only, so that a group of lanes computes them at once.
-*/
-template <typename F, typename D>
-LYRANDEL_LANE_INLINE F foldedAngle (D phase) noexcept
-{
-    // sin (phase) = -sin (phase - pi), then fold into -pi/2 .. pi/2: sin (pi - x) = sin (x)
-    auto x = phase - pi;
-    x = copySign (halfPi - absolute (absolute (x) - halfPi), x);
-    return convert<F> (x);
-}
-
-/** sin of the phase whose foldedAngle this is, in float. */
-template <typename F>
-LYRANDEL_LANE_INLINE F sineOfFoldedAngle (F xf) noexcept
-{
-    // Taylor series to x^13, far below float resolution on the folded range; the
-    // leading term is added last so that its rounding is the only large one
-    const auto x2 = xf * xf;
-    auto q = splat<F> (1.0f / 6227020800.0f);
-    q = q * x2 - 1.0f / 39916800.0f;
-    q = q * x2 + 1.0f / 362880.0f;
-    q = q * x2 - 1.0f / 5040.0f;
-    q = q * x2 + 1.0f / 120.0f;
-    q = q * x2 - 1.0f / 6.0f;
-    return -xf - (xf * x2) * q;   // -sin (x), which is sin (phase)
-}
-
+/** A group of phasors (see Phasor), as the lanes of their parts. */
 template <typename D>
-LYRANDEL_LANE_INLINE D advancePhase (D phase, D increment) noexcept
+struct PhasorGroup
 {
-    phase = phase + increment;
-    return phase + select (phase >= splat<D> (twoPi), splat<D> (-twoPi), splat<D> (0.0));
-}
+    D re, im;
+
+    /** Turned by `turn`: the complex product. */
+    LYRANDEL_LANE_INLINE PhasorGroup turnedBy (const PhasorGroup& turn) const noexcept
+    {
+        return { re * turn.re - im * turn.im, re * turn.im + im * turn.re };
+    }
+
+    /** Turned by `turn` `count` times over, by squaring: a handful of products, however many. */
+    LYRANDEL_LANE_INLINE PhasorGroup turnedBy (PhasorGroup turn, int64_t count) const noexcept
+    {
+        auto result = *this;
+
+        for (; count > 0; count >>= 1)
+        {
+            if ((count & 1) != 0)
+                result = result.turnedBy (turn);
+
+            turn = turn.turnedBy (turn);
+        }
+
+        return result;
+    }
+};
 
 /** 2^x to about 2e-7 relative error, inline and branch-free: the filter cutoff and
     the drive need one each per voice and sample. The biased exponent is held within

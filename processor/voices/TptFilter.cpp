@@ -2,11 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-float TptFilter::warpedGain (float fc, double sampleRate) noexcept
-{
-    return std::tan (juce::MathConstants<float>::pi * fc / (float) sampleRate);
-}
-
 void TptFilter::updateCoefficients (float fc, float r, double sampleRate) noexcept
 {
     const auto c = coefficientsFor (warpedGain (fc, sampleRate), r);

@@ -151,6 +151,18 @@ private:
     }
 };
 
+/** A point on the unit circle, turned by a fixed step at every sample: an oscillator
+    whose sine is im. Turning costs four products where a sine of a phase costs a
+    polynomial, and in double it stays on the circle and on pitch for hours. */
+struct Phasor
+{
+    double re = 1.0;
+    double im = 0.0;
+
+    /** The turn of `angle` radians per sample. */
+    static Phasor turnOf (double angle) noexcept        { return { std::cos (angle), std::sin (angle) }; }
+};
+
 /** One of the 24 voices: two sines, an amplitude and a filter envelope, two filter stages. */
 struct Voice
 {
@@ -163,10 +175,11 @@ struct Voice
     double age = 0.0;           // seconds since the start
     double releaseAge = 0.0;    // seconds since the release
     float level = 0.0f;         // envelope times velocity gain, for display
-    double phase1 = 0.0;
-    double phase2 = 0.0;
-    double increment1 = 0.0;
+    Phasor osc1, osc2;          // both start at phase 0
+    int64_t osc2Behind = 0;     // samples osc2 has yet to turn: it turns only while heard
+    double increment1 = 0.0;    // radians per sample
     double increment2 = 0.0;
+    Phasor turn1, turn2;        // the increments as turns
     VoiceEnvelope ampEnvelope;
     VoiceEnvelope filterEnvelope;
     TptFilter filterStage1;
@@ -247,10 +260,15 @@ struct VoiceLanes
     Lanes<int32_t> slot {};
     alignas (32) Lanes<int32_t> sounding {};            // all bits set while the lane's voice sounds
 
-    alignas (32) Lanes<double> phase1 {};
-    alignas (32) Lanes<double> phase2 {};
-    alignas (32) Lanes<double> increment1 {};
-    alignas (32) Lanes<double> increment2 {};
+    /** The oscillators' phasors and turns, as the lanes of their parts. */
+    struct PhasorLanes
+    {
+        alignas (32) Lanes<double> re {};
+        alignas (32) Lanes<double> im {};
+    };
+
+    PhasorLanes osc1, osc2, turn1, turn2;
+    Lanes<int64_t> osc2Behind {};
     alignas (32) Lanes<double> age {};
     alignas (32) Lanes<double> releaseAge {};
     alignas (32) Lanes<double> ageStep {};

@@ -50,10 +50,13 @@ namespace
         voice.age = 0.0;
         voice.releaseAge = 0.0;
         voice.level = 0.0f;
-        voice.phase1 = 0.0;
-        voice.phase2 = 0.0;
+        voice.osc1 = {};
+        voice.osc2 = {};
+        voice.osc2Behind = 0;
         voice.increment1 = 0.0;
         voice.increment2 = 0.0;
+        voice.turn1 = {};
+        voice.turn2 = {};
         voice.ampEnvelope.reset();
         voice.filterEnvelope.reset();
         voice.filterStage1.reset();
@@ -100,6 +103,29 @@ namespace
         stage.lastSampleRate = lanes.lastSampleRate[lane];
     }
 
+    /** The second oscillator turned through the samples it skipped while unheard. */
+    void catchUpSecondOscillator (Voice& voice) noexcept
+    {
+        if (voice.osc2Behind == 0)
+            return;
+
+        const PhasorGroup<double> skipped { voice.osc2.re, voice.osc2.im };
+        const auto now = skipped.turnedBy ({ voice.turn2.re, voice.turn2.im }, voice.osc2Behind);
+        voice.osc2 = { now.re, now.im };
+        voice.osc2Behind = 0;
+    }
+
+    void loadPhasorLane (VoiceLanes::PhasorLanes& lanes, size_t lane, const Phasor& phasor) noexcept
+    {
+        lanes.re[lane] = phasor.re;
+        lanes.im[lane] = phasor.im;
+    }
+
+    Phasor phasorOfLane (const VoiceLanes::PhasorLanes& lanes, size_t lane) noexcept
+    {
+        return { lanes.re[lane], lanes.im[lane] };
+    }
+
     /** An envelope's stage as lane values. An idle envelope holds 0, except that an idle
         amplitude envelope of a sounding voice is made to end at once, as it ends the voice.
     */
@@ -142,10 +168,11 @@ namespace
 
         lanes.slot[lane] = -1;
         lanes.sounding[lane] = 0;
-        lanes.phase1[lane] = 0.0;
-        lanes.phase2[lane] = 0.0;
-        lanes.increment1[lane] = 0.0;
-        lanes.increment2[lane] = 0.0;
+        for (auto* phasor : { &lanes.osc1, &lanes.osc2, &lanes.turn1, &lanes.turn2 })
+            loadPhasorLane (*phasor, lane, {});
+
+        lanes.osc2Behind[lane] = 0;
+
         lanes.age[lane] = 0.0;
         lanes.releaseAge[lane] = 0.0;
         lanes.ageStep[lane] = 0.0;
@@ -451,6 +478,9 @@ void VoiceEngine::updateVoicePitch (Voice& voice) noexcept
 
     voice.increment1 = twoPi * f1 / sampleRate;
     voice.increment2 = twoPi * f2 / sampleRate;
+    catchUpSecondOscillator (voice);     // at the turn it skipped with
+    voice.turn1 = Phasor::turnOf (voice.increment1);
+    voice.turn2 = Phasor::turnOf (voice.increment2);
 }
 
 VoiceEngine::VoiceShaping VoiceEngine::shapingOf (const SettingsSnapshot& settings) noexcept
@@ -506,17 +536,21 @@ void VoiceEngine::loadVoiceLanes() noexcept
 
     for (size_t slot = 0; slot < voices.size(); ++slot)
     {
-        const auto& voice = voices[slot];
+        auto& voice = voices[slot];
 
         if (! voice.active)
             continue;
 
+        if (context.osc2Weight > 0.0f)
+            catchUpSecondOscillator (voice);
+
         lanes.slot[lane] = (int32_t) slot;
         lanes.sounding[lane] = -1;
-        lanes.phase1[lane] = voice.phase1;
-        lanes.phase2[lane] = voice.phase2;
-        lanes.increment1[lane] = voice.increment1;
-        lanes.increment2[lane] = voice.increment2;
+        loadPhasorLane (lanes.osc1, lane, voice.osc1);
+        loadPhasorLane (lanes.osc2, lane, voice.osc2);
+        loadPhasorLane (lanes.turn1, lane, voice.turn1);
+        loadPhasorLane (lanes.turn2, lane, voice.turn2);
+        lanes.osc2Behind[lane] = voice.osc2Behind;
         lanes.age[lane] = voice.age;
         lanes.releaseAge[lane] = voice.releaseAge;
         lanes.ageStep[lane] = context.sampleDuration;
@@ -557,8 +591,9 @@ void VoiceEngine::storeVoiceLanes() noexcept
             continue;
 
         auto& voice = voices[(size_t) lanes.slot[lane]];
-        voice.phase1 = lanes.phase1[lane];
-        voice.phase2 = lanes.phase2[lane];
+        voice.osc1 = phasorOfLane (lanes.osc1, lane);
+        voice.osc2 = phasorOfLane (lanes.osc2, lane);
+        voice.osc2Behind = lanes.osc2Behind[lane];
         voice.age = lanes.age[lane];
         voice.releaseAge = lanes.releaseAge[lane];
         voice.level = lanes.level[lane];

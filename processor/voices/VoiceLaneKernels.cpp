@@ -16,7 +16,10 @@ namespace
 
     /** The envelopes of a group of lanes, stepped as value + delta and held at the target
         once reached, as VoiceEnvelope::getNextSample steps them (x - rate is x + (-rate)
-        exactly). */
+        exactly). A held lane steps by 0 from its target, so stepping is one add; a stage
+        moves its value one way only, so where a stage ended can be looked for after a
+        stretch of samples rather than at each.
+    */
     template <typename Types>
     struct GroupEnvelope
     {
@@ -24,25 +27,30 @@ namespace
         using I = typename Types::Int;
 
         LYRANDEL_LANE_INLINE GroupEnvelope (const VoiceLanes::EnvelopeLanes& lanes, size_t first) noexcept
-            : value (load<F> (lanes.value.data() + first)),
-              delta (load<F> (lanes.delta.data() + first)),
+            : delta (load<F> (lanes.delta.data() + first)),
               target (load<F> (lanes.target.data() + first)),
               rising (load<I> (lanes.rising.data() + first)),
-              held (load<I> (lanes.held.data() + first)),
-              ends (splat<I> (0))
+              held (load<I> (lanes.held.data() + first))
         {
+            // a held lane is at its target from its first sample on (sustain may have moved)
+            value = select (held != splat<I> (0), target, load<F> (lanes.value.data() + first));
         }
 
-        /** One sample; returns true if a stage ended in any lane. */
-        LYRANDEL_LANE_INLINE bool step() noexcept
+        LYRANDEL_LANE_INLINE void step() noexcept      { value = value + delta; }
+
+        /** The lanes whose stage has ended at or before the value x. */
+        LYRANDEL_LANE_INLINE I endedAt (F x) const noexcept
         {
-            const auto x = value + delta;
             const auto above = x >= target;
             const auto below = x <= target;
-            const auto reached = (rising & above) | (~rising & below);
-            value = select ((reached | held) != splat<I> (0), target, x);
-            ends = reached & ~held;
-            return anyLane (ends);
+            return ((rising & above) | (~rising & below)) & ~held;
+        }
+
+        /** Stops at a stepped value x at which the lanes in `ends` reach their target. */
+        LYRANDEL_LANE_INLINE void endAt (F x, I stageEnds) noexcept
+        {
+            value = select (stageEnds != splat<I> (0), target, x);
+            ends = stageEnds;
         }
 
         LYRANDEL_LANE_INLINE void storeTo (VoiceLanes::EnvelopeLanes& lanes, size_t first) const noexcept
@@ -52,7 +60,7 @@ namespace
         }
 
         F value, delta, target;
-        I rising, held, ends;
+        I rising, held, ends = splat<I> (0);
     };
 
     /** Steps both envelopes of one group of lanes through up to `limit` samples, keeping
@@ -62,24 +70,51 @@ namespace
     template <typename Types>
     LYRANDEL_LANE_INLINE int stepEnvelopeGroup (VoiceLanes& lanes, size_t first, int limit) noexcept
     {
+        using F = typename Types::Float;
+        constexpr int stretch = 8;      // samples stepped between looks for a stage end
+
         GroupEnvelope<Types> amp (lanes.ampEnvelope, first), filter (lanes.filterEnvelope, first);
-        auto i = 0;
+        const auto at = [first] (int i) { return (size_t) i * VoiceLanes::maxLanes + first; };
 
-        for (; i < limit; ++i)
+        for (int start = 0; start < limit; start += stretch)
         {
-            const auto ampEnded = amp.step();
-            const auto filterEnded = filter.step();
-            const auto at = (size_t) i * VoiceLanes::maxLanes + first;
-            store (lanes.ampValues.data() + at, amp.value);
-            store (lanes.filterValues.data() + at, filter.value);
+            const auto end = std::min (start + stretch, limit);
 
-            if (ampEnded || filterEnded)
-                break;
+            for (int i = start; i < end; ++i)
+            {
+                amp.step();
+                filter.step();
+                store (lanes.ampValues.data() + at (i), amp.value);
+                store (lanes.filterValues.data() + at (i), filter.value);
+            }
+
+            if (! anyLane (amp.endedAt (amp.value) | filter.endedAt (filter.value)))
+                continue;
+
+            // the first sample of the stretch at which a stage ended
+            for (int i = start; i < end; ++i)
+            {
+                const auto ampValue = load<F> (lanes.ampValues.data() + at (i));
+                const auto filterValue = load<F> (lanes.filterValues.data() + at (i));
+                const auto ampEnds = amp.endedAt (ampValue);
+                const auto filterEnds = filter.endedAt (filterValue);
+
+                if (anyLane (ampEnds | filterEnds))
+                {
+                    amp.endAt (ampValue, ampEnds);
+                    filter.endAt (filterValue, filterEnds);
+                    store (lanes.ampValues.data() + at (i), amp.value);
+                    store (lanes.filterValues.data() + at (i), filter.value);
+                    amp.storeTo (lanes.ampEnvelope, first);
+                    filter.storeTo (lanes.filterEnvelope, first);
+                    return i;
+                }
+            }
         }
 
         amp.storeTo (lanes.ampEnvelope, first);
         filter.storeTo (lanes.filterEnvelope, first);
-        return i;
+        return limit;
     }
 
     /** Steps the envelopes of every lane until a stage ends in any of them, at most
@@ -120,35 +155,17 @@ namespace
         return stop;
     }
 
-    /** New coefficients for the stages of the lanes in the mask; a moving cutoff pays for a
-        tan only once it has moved audibly, and the two stages share one when both need it. */
-    void recomputeLanes (VoiceLanes& lanes, uint32_t mask, const VoiceRenderSettings& context) noexcept
+    template <typename D>
+    LYRANDEL_LANE_INLINE PhasorGroup<D> loadPhasors (const VoiceLanes::PhasorLanes& lanes, size_t first) noexcept
     {
-        const auto recompute = [&context] (VoiceLanes::FilterLanes& stage, size_t v, float g, float fc, float r)
-        {
-            const auto c = TptFilter::coefficientsFor (g, r);
-            stage.a1[v] = c.a1;
-            stage.a2[v] = c.a2;
-            stage.a3[v] = c.a3;
-            stage.k[v] = c.k;
-            stage.lastCutoff[v] = fc;
-            stage.lastResonance[v] = r;
-            stage.lastSampleRate[v] = context.sampleRate;
-            stage.tolerance[v] = TptFilter::cutoffTolerance (fc);
-        };
+        return { load<D> (lanes.re.data() + first), load<D> (lanes.im.data() + first) };
+    }
 
-        for (; mask != 0; mask &= mask - 1)
-        {
-            const auto v = (size_t) juce::findHighestSetBit (mask & (~mask + 1));     // the lowest lane left
-            const auto fc = lanes.cutoff[v];
-            const auto g = TptFilter::warpedGain (fc, context.sampleRate);
-
-            if (lanes.recompute1[v] != 0)
-                recompute (lanes.stage1, v, g, fc, context.resonance);
-
-            if (context.slope24 && lanes.recompute2[v] != 0)
-                recompute (lanes.stage2, v, g, fc, context.secondResonance);
-        }
+    template <typename D>
+    LYRANDEL_LANE_INLINE void storePhasors (VoiceLanes::PhasorLanes& lanes, size_t first, const PhasorGroup<D>& phasors) noexcept
+    {
+        store (lanes.re.data() + first, phasors.re);
+        store (lanes.im.data() + first, phasors.im);
     }
 
     /** The oscillators of one group of lanes through `count` samples whose envelope
@@ -163,40 +180,44 @@ namespace
         using D = typename Types::Double;
 
         const auto osc2Weight = lanes.settings.osc2Weight;
-        auto phase1 = load<D> (lanes.phase1.data() + first);
-        auto phase2 = load<D> (lanes.phase2.data() + first);
-        auto age = load<D> (lanes.age.data() + first);
-        auto releaseAge = load<D> (lanes.releaseAge.data() + first);
-        const auto increment1 = load<D> (lanes.increment1.data() + first);
-        const auto increment2 = load<D> (lanes.increment2.data() + first);
-        const auto ageStep = load<D> (lanes.ageStep.data() + first);
-        const auto releaseAgeStep = load<D> (lanes.releaseAgeStep.data() + first);
+        auto phasor1 = loadPhasors<D> (lanes.osc1, first);
+        auto phasor2 = loadPhasors<D> (lanes.osc2, first);
+        const auto turn1 = loadPhasors<D> (lanes.turn1, first);
+        const auto turn2 = loadPhasors<D> (lanes.turn2, first);
         const auto velocityGain = load<F> (lanes.velocityGain.data() + first);
 
         for (int i = 0; i < count; ++i)
         {
             const auto at = (size_t) i * VoiceLanes::maxLanes + first;
 
-            age = age + ageStep;
-            releaseAge = releaseAge + releaseAgeStep;
+            auto mix = convert<F> (phasor1.im);
+            phasor1 = phasor1.turnedBy (turn1);
 
-            auto mix = sineOfFoldedAngle (foldedAngle<F> (phase1));
-            phase1 = advancePhase (phase1, increment1);
-
-            // the second oscillator runs on while it is off, so switching it on starts mid-cycle
             if constexpr (osc2)
-                mix = oscillatorMix (mix, sineOfFoldedAngle (foldedAngle<F> (phase2)), osc2Weight);
-
-            phase2 = advancePhase (phase2, increment2);
+            {
+                mix = oscillatorMix (mix, convert<F> (phasor2.im), osc2Weight);
+                phasor2 = phasor2.turnedBy (turn2);
+            }
 
             const auto gainTimesAmp = velocityGain * load<F> (lanes.ampValues.data() + at);
             store (lanes.outValues.data() + at, gainTimesAmp * 0.34f * mix);
         }
 
-        store (lanes.phase1.data() + first, phase1);
-        store (lanes.phase2.data() + first, phase2);
-        store (lanes.age.data() + first, age);
-        store (lanes.releaseAge.data() + first, releaseAge);
+        storePhasors (lanes.osc1, first, phasor1);
+
+        // the second oscillator runs on while it is off, so switching it on starts mid-cycle;
+        // it catches up when it is next heard (VoiceEngine)
+        if constexpr (osc2)
+            storePhasors (lanes.osc2, first, phasor2);
+        else
+            for (size_t v = first; v < first + sizeof (F) / sizeof (float); ++v)
+                lanes.osc2Behind[v] += count;
+
+        // seconds since the start and the release, for the display
+        const auto run = (double) count;
+        store (lanes.age.data() + first, load<D> (lanes.age.data() + first) + run * load<D> (lanes.ageStep.data() + first));
+        store (lanes.releaseAge.data() + first,
+               load<D> (lanes.releaseAge.data() + first) + run * load<D> (lanes.releaseAgeStep.data() + first));
 
         // the level as the last sample left it
         if (count > 0)
@@ -207,102 +228,147 @@ namespace
         }
     }
 
-    /** The cutoff (new coefficients where it has moved), drive and filter stages of every
-        lane through `count` samples of outValues, in place. Sample by sample over all the
-        groups: the groups' filters overlap, and one call works out the coefficients of
-        every lane whose cutoff has moved.
+    /** One filter stage of a group of lanes, held in locals (registers) through a run. */
+    template <typename Types>
+    struct GroupStage
+    {
+        using F = typename Types::Float;
+        using I = typename Types::Int;
+
+        LYRANDEL_LANE_INLINE GroupStage (const VoiceLanes::FilterLanes& lanes, size_t first) noexcept
+            : ic1eq (load<F> (lanes.ic1eq.data() + first)),
+              ic2eq (load<F> (lanes.ic2eq.data() + first)),
+              a1 (load<F> (lanes.a1.data() + first)),
+              a2 (load<F> (lanes.a2.data() + first)),
+              a3 (load<F> (lanes.a3.data() + first)),
+              k (load<F> (lanes.k.data() + first)),
+              lastCutoff (load<F> (lanes.lastCutoff.data() + first)),
+              lastResonance (load<F> (lanes.lastResonance.data() + first)),
+              tolerance (load<F> (lanes.tolerance.data() + first))
+        {
+        }
+
+        LYRANDEL_LANE_INLINE I needsNewCoefficients (F fc, float resonance) const noexcept
+        {
+            return lyrandel::lanes::needsNewCoefficients (fc, resonance, lastCutoff, lastResonance, tolerance);
+        }
+
+        /** New coefficients for the lanes in the mask, from a prewarped gain g worked out for every lane. */
+        LYRANDEL_LANE_INLINE void recompute (I mask, F g, F fc, float resonance) noexcept
+        {
+            const auto c = TptFilter::coefficientsFor (g, resonance);
+            const auto in = mask != splat<I> (0);
+            a1 = select (in, c.a1, a1);
+            a2 = select (in, c.a2, a2);
+            a3 = select (in, c.a3, a3);
+            k = select (in, splat<F> (c.k), k);
+            lastCutoff = select (in, fc, lastCutoff);
+            lastResonance = select (in, splat<F> (resonance), lastResonance);
+            tolerance = select (in, TptFilter::cutoffTolerance (fc), tolerance);
+            recomputed = recomputed | mask;
+        }
+
+        template <int mode>
+        LYRANDEL_LANE_INLINE F process (F x) noexcept
+        {
+            return filterStep<mode> (x, ic1eq, ic2eq, a1, a2, a3, k);
+        }
+
+        LYRANDEL_LANE_INLINE void storeTo (VoiceLanes::FilterLanes& lanes, size_t first, double sampleRate) const noexcept
+        {
+            store (lanes.ic1eq.data() + first, ic1eq);
+            store (lanes.ic2eq.data() + first, ic2eq);
+            store (lanes.a1.data() + first, a1);
+            store (lanes.a2.data() + first, a2);
+            store (lanes.a3.data() + first, a3);
+            store (lanes.k.data() + first, k);
+            store (lanes.lastCutoff.data() + first, lastCutoff);
+            store (lanes.lastResonance.data() + first, lastResonance);
+            store (lanes.tolerance.data() + first, tolerance);
+
+            if (anyLane (recomputed))
+                for (size_t v = 0; v < lanesOfGroup; ++v)
+                    if (recomputed[v] != 0)
+                        lanes.lastSampleRate[first + v] = sampleRate;
+        }
+
+        static constexpr size_t lanesOfGroup = sizeof (F) / sizeof (float);
+
+        F ic1eq, ic2eq, a1, a2, a3, k, lastCutoff, lastResonance, tolerance;
+        I recomputed = splat<I> (0);     // the lanes given new coefficients in this run
+    };
+
+    /** The cutoff (new coefficients where it has moved), drive and filter stages of one
+        group of lanes through `count` samples of outValues, in place, with the stages'
+        state in locals for the whole run.
     */
-    template <size_t group, typename Types, bool drive, bool slope24, int mode>
-    LYRANDEL_LANE_INLINE void runFilters (VoiceLanes& lanes, const float* cutoffs, int count) noexcept
+    template <typename Types, bool drive, bool slope24, int mode>
+    LYRANDEL_LANE_INLINE void runFilterGroup (VoiceLanes& lanes, size_t first, const float* cutoffs, int count) noexcept
     {
         using F = typename Types::Float;
         using I = typename Types::Int;
 
         auto context = lanes.settings;      // a copy the lanes cannot alias
         const LaneLimits<F> limits (context);
-        const auto numLanes = (size_t) lanes.lanesInUse;
-        auto& one = lanes.stage1;
-        auto& two = lanes.stage2;
-
-        const auto needsNewCoefficients = [] (const VoiceLanes::FilterLanes& stage, size_t first, F fc, float resonance)
-        {
-            return lyrandel::lanes::needsNewCoefficients (fc, resonance, load<F> (stage.lastCutoff.data() + first),
-                                                          load<F> (stage.lastResonance.data() + first),
-                                                          load<F> (stage.tolerance.data() + first));
-        };
-
-        const auto process = [] (VoiceLanes::FilterLanes& stage, size_t first, F x)
-        {
-            auto ic1eq = load<F> (stage.ic1eq.data() + first);
-            auto ic2eq = load<F> (stage.ic2eq.data() + first);
-            x = filterStep<mode> (x, ic1eq, ic2eq, load<F> (stage.a1.data() + first), load<F> (stage.a2.data() + first),
-                                  load<F> (stage.a3.data() + first), load<F> (stage.k.data() + first));
-            store (stage.ic1eq.data() + first, ic1eq);
-            store (stage.ic2eq.data() + first, ic2eq);
-            return x;
-        };
+        const auto keySemitones = load<F> (lanes.keySemitones.data() + first);
+        const auto sounding = load<I> (lanes.sounding.data() + first);
+        GroupStage<Types> one (lanes.stage1, first), two (lanes.stage2, first);
 
         for (int i = 0; i < count; ++i)
         {
+            const auto at = (size_t) i * VoiceLanes::maxLanes + first;
             context.cutoff = cutoffs[i];
-            uint32_t mask = 0;
+            const auto fc = limitedCutoff (keySemitones, load<F> (lanes.filterValues.data() + at), context, limits);
+            auto x = load<F> (lanes.outValues.data() + at);
 
-            for (size_t first = 0; first < numLanes; first += group)
+            if constexpr (drive)
+                x = driven (x, context, limits);
+
+            const auto recompute1 = one.needsNewCoefficients (fc, context.resonance) & sounding;
+            auto recompute2 = splat<I> (0);
+
+            if constexpr (slope24)
+                recompute2 = two.needsNewCoefficients (fc, context.secondResonance) & sounding;
+
+            // a moving cutoff pays for a tan only once it has moved audibly; the stages share it
+            if (anyLane (recompute1 | recompute2))
             {
-                const auto at = (size_t) i * VoiceLanes::maxLanes + first;
-                const auto keySemitones = load<F> (lanes.keySemitones.data() + first);
-                const auto fc = limitedCutoff (keySemitones, load<F> (lanes.filterValues.data() + at), context, limits);
-
-                if constexpr (drive)
-                    store (lanes.outValues.data() + at, driven (load<F> (lanes.outValues.data() + at), context, limits));
-
-                const auto sounding = load<I> (lanes.sounding.data() + first);
-                const auto recompute1 = needsNewCoefficients (one, first, fc, context.resonance) & sounding;
-                auto recompute2 = splat<I> (0);
+                const auto g = TptFilter::warpedGain (fc, context.sampleRate);
+                one.recompute (recompute1, g, fc, context.resonance);
 
                 if constexpr (slope24)
-                    recompute2 = needsNewCoefficients (two, first, fc, context.secondResonance) & sounding;
-
-                if (anyLane (recompute1 | recompute2))
-                {
-                    store (lanes.cutoff.data() + first, fc);
-                    store (lanes.recompute1.data() + first, recompute1);
-                    store (lanes.recompute2.data() + first, recompute2);
-
-                    for (size_t v = 0; v < group; ++v)
-                        if ((recompute1[v] | recompute2[v]) != 0)
-                            mask |= 1u << (first + v);
-                }
+                    two.recompute (recompute2, g, fc, context.secondResonance);
             }
 
-            if (mask != 0)
-                recomputeLanes (lanes, mask, context);
+            x = one.template process<mode> (x);
 
-            for (size_t first = 0; first < numLanes; first += group)
-            {
-                const auto at = (size_t) i * VoiceLanes::maxLanes + first;
-                auto out = process (one, first, load<F> (lanes.outValues.data() + at));
+            if constexpr (slope24)
+                x = two.template process<mode> (x);
 
-                if constexpr (slope24)
-                    out = process (two, first, out);
-
-                store (lanes.outValues.data() + at, out);
-            }
+            store (lanes.outValues.data() + at, x);
         }
+
+        one.storeTo (lanes.stage1, first, context.sampleRate);
+
+        if constexpr (slope24)
+            two.storeTo (lanes.stage2, first, context.sampleRate);
     }
 
     /** Every group through `count` samples whose envelopes are stepped already, then each
-        sample's lanes summed in lane order, as the voices are, into `sums`. */
+        sample's lanes summed in lane order, as the voices are, into `sums`: lanes that
+        hold no voice add +0, so where the voices sit among the lanes changes no bit. */
     template <size_t group, typename Types, bool osc2, bool filter, bool drive, bool slope24, int mode>
     LYRANDEL_LANE_INLINE void runGroups (VoiceLanes& lanes, const float* cutoffs, float* sums, int count) noexcept
     {
         const auto numLanes = (size_t) lanes.lanesInUse;
 
         for (size_t first = 0; first < numLanes; first += group)
+        {
             runOscillatorGroup<Types, osc2> (lanes, first, count);
 
-        if constexpr (filter)
-            runFilters<group, Types, drive, slope24, mode> (lanes, cutoffs, count);
+            if constexpr (filter)
+                runFilterGroup<Types, drive, slope24, mode> (lanes, first, cutoffs, count);
+        }
 
         for (int i = 0; i < count; ++i)
         {

@@ -113,6 +113,25 @@ TEST (TptFilter, ClampsCutoffAndResonance)
     }
 }
 
+TEST (TptFilter, WarpedGainIsTheTangentToAFewFloatSteps)
+{
+    // The gain is an approximation of tan, written so that a group of voices can work it
+    // out at once; it must hold for every cutoff the filter takes at any rate.
+    for (const auto rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        auto worst = 0.0;
+
+        for (auto fc = 8.0f; fc <= TptFilter::limitCutoff (1.0e9f, rate); fc = std::nextafter (fc * 1.0003f, 1.0e9f))
+        {
+            const auto exact = std::tan ((double) (juce::MathConstants<float>::pi * fc / (float) rate));
+            worst = std::max (worst, std::abs (TptFilter::warpedGain (fc, rate) - exact) / exact);
+        }
+
+        EXPECT_LT (worst, 2.5e-7);
+    }
+}
+
 TEST (TptFilter, RecomputesOnlyBeyondTheTolerance)
 {
     struct Case { float from; float to; float resonanceStep; bool recomputes; };

@@ -70,6 +70,46 @@ TEST (VoicePitch, SecondOscillatorFollowsTheIntervalTableAndDetune)
     }
 }
 
+TEST (VoicePitch, OscillatorsKeepTheirPhaseThroughLongNotesBendsAndTimeUnheard)
+{
+    // Each oscillator must sound the sine of its phase summed in double, sample after
+    // sample: over seconds, across a bend, and for the second oscillator across the time
+    // it was off (it runs on unheard, so switching it on starts mid-cycle).
+    auto s = VoiceTestEngine::plainSound();
+    s.attack = 0.0f;
+    s.decay = 0.0f;
+    s.osc2Enabled = false;
+    s.oscBalance = 1.0f;        // once on, only the second oscillator is heard
+    s.osc2Interval = 3;
+    VoiceTestEngine engine (48000.0, s);
+    const auto slot = engine.engine.startVoice (57, 1.0f, true);
+
+    const auto twoPi = juce::MathConstants<long double>::twoPi;
+    long double phase1 = 0, phase2 = 0;
+    const auto check = [&] (const std::vector<float>& out, bool secondHeard, const char* what)
+    {
+        const auto increment1 = (long double) engine.voice (slot).increment1;
+        const auto increment2 = (long double) engine.voice (slot).increment2;
+        auto worst = 0.0;
+
+        for (const auto sample : out)
+        {
+            const auto expected = 0.34 * std::sin ((double) std::fmod (secondHeard ? phase2 : phase1, twoPi));
+            worst = std::max (worst, std::abs ((double) sample - expected));
+            phase1 += increment1;
+            phase2 += increment2;
+        }
+
+        EXPECT_LT (worst, 1.0e-6) << what;
+    };
+
+    check (engine.render (240000, 512), false, "five seconds of the first oscillator");
+    engine.engine.setPitchBend (1.5f);
+    check (engine.render (30001, 333), false, "bent, the second oscillator still unheard");
+    engine.settings.osc2Enabled = true;
+    check (engine.render (48000, 512), true, "the second oscillator switched on");
+}
+
 TEST (VoicePitch, BendMovesSoundingAndReleasingVoices)
 {
     for (const auto bend : { -2.0f, 2.0f })
