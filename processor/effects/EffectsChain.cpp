@@ -88,8 +88,9 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
             auto* samples = channels[channel];
             juce::FloatVectorOperations::multiply (samples, gain, numSamples);
 
-            for (int i = 0; i < numSamples; ++i)
-                peak = std::abs (samples[i]) > peak ? std::abs (samples[i]) : peak;
+            // the largest magnitude is the larger of the largest and minus the smallest
+            const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
+            peak = std::max ({ peak, -range.getStart(), range.getEnd() });
         }
     }
     else

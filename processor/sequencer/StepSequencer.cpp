@@ -262,7 +262,18 @@ int StepSequencer::skipQuietSamples (int maxSamples, const SettingsSnapshot& set
 
     // nothing in a quiet stretch changes whether a gate waits to be closed
     const auto gateToClose = stepVoice >= 0 || actions.isNoteSounding();
-    int skipped = 0;
+
+    // Whole samples at once while the counts stay at 1 or more, where taking 1 away is
+    // exact, so the sum is what one sample at a time gives; the gate's count only has its
+    // sign read once it is not waited on.
+    const auto exactly = [] (double count) { return count >= 2.0 && count < 1.0e9 ? (int) (count - 1.0) : 0; };
+    auto skipped = std::min (maxSamples, exactly (samplesToNextStep));
+
+    if (gateToClose)
+        skipped = std::min (skipped, exactly (samplesToGateOff));
+
+    samplesToNextStep -= (double) skipped;
+    samplesToGateOff -= (double) skipped;
 
     // one sample at a time, exactly as tick counts, so the steps fall where they always do
     while (skipped < maxSamples && samplesToNextStep > 0.0 && ! (gateToClose && samplesToGateOff <= 0.0))

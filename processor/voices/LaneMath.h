@@ -135,13 +135,6 @@ LYRANDEL_LANE_INLINE F driven (F x, const VoiceRenderSettings& context, const La
     return x + (shaped * context.driveNormaliser - x) * context.drive;
 }
 
-/** Set where a stage cached at lastCutoff and lastResonance needs new coefficients. */
-template <typename F>
-LYRANDEL_LANE_INLINE auto needsNewCoefficients (F fc, float r, F lastCutoff, F lastResonance, F tolerance) noexcept
-{
-    return (absolute (fc - lastCutoff) > tolerance) | (absolute (r - lastResonance) > splat<F> (0.001f));
-}
-
 /** One sample of one filter stage; the mode is a template argument so the lane loops stay branch-free. */
 template <int mode, typename F>
 LYRANDEL_LANE_INLINE F filterStep (F x, F& ic1eq, F& ic2eq, F a1, F a2, F a3, F k) noexcept

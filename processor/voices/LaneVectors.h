@@ -44,6 +44,16 @@
  #define LYRANDEL_NATIVE_LANE_VECTORS 0
 #endif
 
+#if defined (__has_builtin)
+ #if __has_builtin (__builtin_shufflevector)
+  #define LYRANDEL_HAS_SHUFFLEVECTOR 1
+ #endif
+#endif
+
+#ifndef LYRANDEL_HAS_SHUFFLEVECTOR
+ #define LYRANDEL_HAS_SHUFFLEVECTOR 0
+#endif
+
 namespace lyrandel::lanes
 {
 template <typename V>
@@ -287,13 +297,7 @@ LYRANDEL_LANE_INLINE auto concatenate (Half low, Half high, std::index_sequence<
     using Element = std::decay_t<decltype (low[0])>;
     using Whole = typename NativeVector<Element, sizeof... (lane)>::type;
 
-   #if defined (__has_builtin)
-    #if __has_builtin (__builtin_shufflevector)
-     #define LYRANDEL_HAS_SHUFFLEVECTOR 1
-    #endif
-   #endif
-
-   #ifdef LYRANDEL_HAS_SHUFFLEVECTOR
+   #if LYRANDEL_HAS_SHUFFLEVECTOR
     return (Whole) __builtin_shufflevector (low, high, lane...);
    #else
     Whole whole;
@@ -386,6 +390,55 @@ LYRANDEL_LANE_INLINE bool anyLane (M mask) noexcept
        #endif
     }
 }
+
+#if LYRANDEL_NATIVE_LANE_VECTORS && LYRANDEL_HAS_SHUFFLEVECTOR
+ #define LYRANDEL_TRANSPOSED_LANES 1
+
+/** Four or eight rows of as many float lanes, transposed in registers: lane j of row i
+    becomes lane i of row j. */
+template <typename V>
+LYRANDEL_LANE_INLINE void transpose (V* rows) noexcept
+{
+    if constexpr (lanesOf<V> == 4)
+    {
+        const V t0 = __builtin_shufflevector (rows[0], rows[1], 0, 4, 1, 5);
+        const V t1 = __builtin_shufflevector (rows[0], rows[1], 2, 6, 3, 7);
+        const V t2 = __builtin_shufflevector (rows[2], rows[3], 0, 4, 1, 5);
+        const V t3 = __builtin_shufflevector (rows[2], rows[3], 2, 6, 3, 7);
+        rows[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
+        rows[1] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
+        rows[2] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
+        rows[3] = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
+    }
+    else
+    {
+        static_assert (lanesOf<V> == 8);
+        V t[8], u[8];
+
+        for (int i = 0; i < 8; i += 2)
+        {
+            t[i] = __builtin_shufflevector (rows[i], rows[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+            t[i + 1] = __builtin_shufflevector (rows[i], rows[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+        }
+
+        for (int i = 0; i < 8; i += 4)
+        {
+            u[i] = __builtin_shufflevector (t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[i + 1] = __builtin_shufflevector (t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            u[i + 2] = __builtin_shufflevector (t[i + 1], t[i + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[i + 3] = __builtin_shufflevector (t[i + 1], t[i + 3], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+
+        for (int i = 0; i < 4; ++i)
+        {
+            rows[i] = __builtin_shufflevector (u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            rows[i + 4] = __builtin_shufflevector (u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+        }
+    }
+}
+#else
+ #define LYRANDEL_TRANSPOSED_LANES 0
+#endif
 
 /** A group of lanes from an array, and back. */
 template <typename V, typename T>

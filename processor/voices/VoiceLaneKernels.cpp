@@ -235,7 +235,7 @@ namespace
         using F = typename Types::Float;
         using I = typename Types::Int;
 
-        LYRANDEL_LANE_INLINE GroupStage (const VoiceLanes::FilterLanes& lanes, size_t first) noexcept
+        LYRANDEL_LANE_INLINE GroupStage (const VoiceLanes::FilterLanes& lanes, size_t first, float resonance) noexcept
             : ic1eq (load<F> (lanes.ic1eq.data() + first)),
               ic2eq (load<F> (lanes.ic2eq.data() + first)),
               a1 (load<F> (lanes.a1.data() + first)),
@@ -246,11 +246,14 @@ namespace
               lastResonance (load<F> (lanes.lastResonance.data() + first)),
               tolerance (load<F> (lanes.tolerance.data() + first))
         {
+            // the resonance holds through a run: once a lane takes it, only its cutoff moves
+            resonanceMoved = absolute (resonance - lastResonance) > splat<F> (0.001f);
         }
 
-        LYRANDEL_LANE_INLINE I needsNewCoefficients (F fc, float resonance) const noexcept
+        /** The lanes whose cached cutoff or resonance is too far from these. */
+        LYRANDEL_LANE_INLINE I needsNewCoefficients (F fc) const noexcept
         {
-            return lyrandel::lanes::needsNewCoefficients (fc, resonance, lastCutoff, lastResonance, tolerance);
+            return (absolute (fc - lastCutoff) > tolerance) | resonanceMoved;
         }
 
         /** New coefficients for the lanes in the mask, from a prewarped gain g worked out for every lane. */
@@ -265,6 +268,7 @@ namespace
             lastCutoff = select (in, fc, lastCutoff);
             lastResonance = select (in, splat<F> (resonance), lastResonance);
             tolerance = select (in, TptFilter::cutoffTolerance (fc), tolerance);
+            resonanceMoved = resonanceMoved & ~mask;
             recomputed = recomputed | mask;
         }
 
@@ -295,6 +299,7 @@ namespace
         static constexpr size_t lanesOfGroup = sizeof (F) / sizeof (float);
 
         F ic1eq, ic2eq, a1, a2, a3, k, lastCutoff, lastResonance, tolerance;
+        I resonanceMoved;
         I recomputed = splat<I> (0);     // the lanes given new coefficients in this run
     };
 
@@ -312,7 +317,7 @@ namespace
         const LaneLimits<F> limits (context);
         const auto keySemitones = load<F> (lanes.keySemitones.data() + first);
         const auto sounding = load<I> (lanes.sounding.data() + first);
-        GroupStage<Types> one (lanes.stage1, first), two (lanes.stage2, first);
+        GroupStage<Types> one (lanes.stage1, first, context.resonance), two (lanes.stage2, first, context.secondResonance);
 
         for (int i = 0; i < count; ++i)
         {
@@ -324,11 +329,11 @@ namespace
             if constexpr (drive)
                 x = driven (x, context, limits);
 
-            const auto recompute1 = one.needsNewCoefficients (fc, context.resonance) & sounding;
+            const auto recompute1 = one.needsNewCoefficients (fc) & sounding;
             auto recompute2 = splat<I> (0);
 
             if constexpr (slope24)
-                recompute2 = two.needsNewCoefficients (fc, context.secondResonance) & sounding;
+                recompute2 = two.needsNewCoefficients (fc) & sounding;
 
             // a moving cutoff pays for a tan only once it has moved audibly; the stages share it
             if (anyLane (recompute1 | recompute2))
@@ -370,7 +375,38 @@ namespace
                 runFilterGroup<Types, drive, slope24, mode> (lanes, first, cutoffs, count);
         }
 
-        for (int i = 0; i < count; ++i)
+        auto i = 0;
+
+       #if LYRANDEL_TRANSPOSED_LANES
+        // a group of samples at once: each group of lanes turned so that a vector holds one
+        // lane's samples, then added lane after lane, the order of the sum below
+        if constexpr (! IsParts<typename Types::Float>::value)
+        {
+            using F = typename Types::Float;
+
+            for (; i + (int) group <= count; i += (int) group)
+            {
+                auto sum = splat<F> (0.0f);
+
+                for (size_t first = 0; first < numLanes; first += group)
+                {
+                    F rows[group];
+
+                    for (size_t s = 0; s < group; ++s)
+                        rows[s] = load<F> (lanes.outValues.data() + ((size_t) i + s) * VoiceLanes::maxLanes + first);
+
+                    transpose (rows);
+
+                    for (const auto& lane : rows)
+                        sum = sum + lane;
+                }
+
+                store (sums + i, sum);
+            }
+        }
+       #endif
+
+        for (; i < count; ++i)
         {
             const auto* out = lanes.outValues.data() + (size_t) i * VoiceLanes::maxLanes;
             auto sum = 0.0f;
