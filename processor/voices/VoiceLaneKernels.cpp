@@ -523,6 +523,21 @@ namespace
     {
         return finishSample<8, LaneVectors<8>> (lanes);
     }
+
+    // The same groups of eight with AVX-512's instructions on 256-bit registers: twice
+    // the registers, so a group's filter state stays in them, and masks for the choices.
+    // No 512-bit register is used, which some processors would slow their clock for.
+    #define LYRANDEL_AVX512_TARGET __attribute__ ((target ("avx2,avx512f,avx512vl,avx512dq,avx512bw,prefer-vector-width=256")))
+
+    LYRANDEL_AVX512_TARGET int renderRunAvx512 (VoiceLanes& lanes, const float* cutoffs, float* sums, int numSamples) noexcept
+    {
+        return renderRun<8, LaneVectors<8>> (lanes, cutoffs, sums, numSamples);
+    }
+
+    LYRANDEL_AVX512_TARGET float finishSampleAvx512 (VoiceLanes& lanes) noexcept
+    {
+        return finishSample<8, LaneVectors<8>> (lanes);
+    }
    #endif
 }
 
@@ -548,8 +563,22 @@ const VoiceLaneKernels* VoiceLaneKernels::avx2() noexcept
    #endif
 }
 
+const VoiceLaneKernels* VoiceLaneKernels::avx512() noexcept
+{
+   #if LYRANDEL_AVX2_LANES
+    static constexpr VoiceLaneKernels kernels { renderRunAvx512, finishSampleAvx512, 8 };
+    return __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl") && __builtin_cpu_supports ("avx512dq")
+               && __builtin_cpu_supports ("avx512bw") ? &kernels : nullptr;
+   #else
+    return nullptr;
+   #endif
+}
+
 const VoiceLaneKernels& VoiceLaneKernels::best() noexcept
 {
+    if (const auto* wider = avx512())
+        return *wider;
+
     if (const auto* wide = avx2())
         return *wide;
 

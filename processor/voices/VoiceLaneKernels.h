@@ -41,6 +41,10 @@ struct VoiceLaneKernels
     /** The AVX2 build, or null where there is none or the processor lacks AVX2. */
     static const VoiceLaneKernels* avx2() noexcept;
 
+    /** The AVX-512 build (on 256-bit registers), or null where there is none or the
+        processor lacks AVX-512 F, VL, DQ and BW. */
+    static const VoiceLaneKernels* avx512() noexcept;
+
     /** The widest build this processor runs. */
     static const VoiceLaneKernels& best() noexcept;
 };

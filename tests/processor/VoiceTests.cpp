@@ -456,6 +456,9 @@ TEST (VoiceLanes, EveryBuildOfTheLaneLoopsAndRunsOfSamplesGiveTheSameBits)
     if (const auto* wide = VoiceLaneKernels::avx2())
         builds.emplace_back ("AVX2", wide);
 
+    if (const auto* wider = VoiceLaneKernels::avx512())
+        builds.emplace_back ("AVX-512", wider);
+
     for (int combination = 0; combination < 16; ++combination)
     {
         SCOPED_TRACE (combination);
