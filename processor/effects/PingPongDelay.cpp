@@ -2,8 +2,17 @@
 
 #include "SilentSamples.h"
 
+#include "../voices/LaneVectors.h"
+
 #include <cmath>
 #include <cstring>
+
+namespace
+{
+    constexpr int quad = 4;
+    using Float = lyrandel::lanes::LaneVectors<quad>::Float;
+    using Int = lyrandel::lanes::LaneVectors<quad>::Int;
+}
 
 void PingPongDelay::prepare (double newSampleRate, int maxBlockSize, float delayTimeSeconds)
 {
@@ -72,13 +81,66 @@ bool PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
 
     auto silentRun = silentWrites;
 
-    for (int i = 0; i < numSamples; ++i)
+    // While the length holds, four samples at a time where their reads are four neighbours
+    // of the line ahead of the writes: each lane goes through the sample's own operations.
+    const auto steady = ! lengthSmoother.isSmoothing() && lengthSmoother.getTargetValue() >= 8.0f;
+    const auto d = lengthSmoother.getTargetValue();
+
+    const auto writesOf = [&] (auto dl, auto dr, auto inL, auto inR)
     {
+        if (alternate)
+            return std::pair { dr * feedback + 0.5f * (inL + inR), dl * feedback };
+
+        if (pingPong)
+            return std::pair { dr * feedback + inL, dl * feedback + inR };
+
+        return std::pair { dl * feedback + inL, dr * feedback + inR };
+    };
+
+    for (int i = 0; i < numSamples;)
+    {
+        if (steady && i + quad <= numSamples && writePosition + quad <= length)
+        {
+            using namespace lyrandel::lanes;
+            const auto positions = splat<Int> (writePosition) + Int { 0, 1, 2, 3 };
+            const auto p = convert<Float> (positions) - d;
+            const auto whole = convert<Int> (p);
+            const auto first = whole[0];
+
+            if (p[0] >= 0.0f && first + quad < length
+                && ! anyLane (whole != splat<Int> (first) + Int { 0, 1, 2, 3 }))
+            {
+                const auto f = p - convert<Float> (whole);
+                const auto l0 = load<Float> (lineL + first), l1 = load<Float> (lineL + first + 1);
+                const auto r0 = load<Float> (lineR + first), r1 = load<Float> (lineR + first + 1);
+                const auto dl = l0 + (l1 - l0) * f;
+                const auto dr = r0 + (r1 - r0) * f;
+                const auto inL = load<Float> (left + i), inR = load<Float> (right + i);
+                const auto [writeL, writeR] = writesOf (dl, dr, inL, inR);
+
+                store (lineL + writePosition, writeL);
+                store (lineR + writePosition, writeR);
+
+                // the writes that stored +0 in both lines since the last that did not
+                const auto written = bitCast<Int> (writeL) | bitCast<Int> (writeR);
+
+                for (int v = 0; v < quad; ++v)
+                    silentRun = written[v] == 0 ? std::min (silentRun + 1, length) : 0;
+
+                store (left + i, dl * wet + inL * dry);
+                store (right + i, dr * wet + inR * dry);
+
+                writePosition = writePosition + quad >= length ? 0 : writePosition + quad;
+                i += quad;
+                continue;
+            }
+        }
+
         const auto inL = left[i];
         const auto inR = right[i];
 
-        const auto d = lengthSmoother.getNextValue();
-        auto p = (float) writePosition - d;
+        const auto delay = lengthSmoother.getNextValue();
+        auto p = (float) writePosition - delay;
 
         while (p < 0.0f)
             p += (float) length;
@@ -90,24 +152,7 @@ bool PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
 
         const auto dl = lineL[i0] + (lineL[i1] - lineL[i0]) * f;
         const auto dr = lineR[i0] + (lineR[i1] - lineR[i0]) * f;
-
-        float writeL, writeR;
-
-        if (alternate)
-        {
-            writeL = dr * feedback + 0.5f * (inL + inR);
-            writeR = dl * feedback;
-        }
-        else if (pingPong)
-        {
-            writeL = dr * feedback + inL;
-            writeR = dl * feedback + inR;
-        }
-        else
-        {
-            writeL = dl * feedback + inL;
-            writeR = dr * feedback + inR;
-        }
+        const auto [writeL, writeR] = writesOf (dl, dr, inL, inR);
 
         lineL[writePosition] = writeL;
         lineR[writePosition] = writeR;
@@ -122,6 +167,8 @@ bool PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
 
         if (++writePosition >= length)
             writePosition = 0;
+
+        ++i;
     }
 
     silentWrites = silentRun;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace
 {
     using A = LyrandelProcessorTestAccess;
@@ -180,6 +182,76 @@ TEST (Delay, RepeatsFallByTheFeedbackAndPingPongAlternates)
         {
             EXPECT_EQ (tapsOf (out[1]).size(), sounding (c.right));
         }
+    }
+}
+
+TEST (Delay, BlocksOfAnySizeGiveTheSameBits)
+{
+    // Long blocks take the line four samples at a time where they can; blocks of one
+    // sample never do. Every mode, mono and stereo, short and long times, a length that
+    // glides from the one prepared, and a line that wraps many times must give the same
+    // bits either way.
+    struct Case { bool pingPong; int channels; bool sync; float time; const char* what; };
+    const Case cases[] = {
+        { false, 2, true,  0.375f, "plain, synced" },
+        { true,  2, true,  0.375f, "ping pong" },
+        { true,  1, true,  0.375f, "ping pong on a mono buffer" },
+        { false, 1, false, 0.05f,  "mono, shortest free time" },
+        { true,  2, false, 1.5f,   "ping pong, longest free time" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        const auto play = [&c] (const std::function<int()>& nextBlockSize)
+        {
+            PingPongDelay delay;
+            delay.prepare (48000.0, 4096, 0.2f);
+            SettingsSnapshot s;
+            s.delayEnabled = true;
+            s.delaySync = c.sync;
+            s.delayDivision = 3;
+            s.delayTime = c.time;
+            s.delayFeedback = 0.8f;
+            s.delayPingPong = c.pingPong;
+            s.delayMix = 0.4f;
+
+            juce::Random random (7);
+            std::vector<std::vector<float>> out ((size_t) c.channels);
+            const auto total = 6 * 48000;
+
+            for (int done = 0; done < total;)
+            {
+                const auto size = std::min (nextBlockSize(), total - done);
+                juce::AudioBuffer<float> block (c.channels, size);
+
+                for (int i = 0; i < size; ++i)
+                {
+                    // bursts of noise, and silence while the repeats ring
+                    const auto sample = (done + i) % 96000 < 9000 ? random.nextFloat() - 0.5f : 0.0f;
+
+                    for (int channel = 0; channel < c.channels; ++channel)
+                        block.setSample (channel, i, sample * (channel == 0 ? 1.0f : 0.5f));
+                }
+
+                delay.process (block, s, 97.0);
+
+                for (int channel = 0; channel < c.channels; ++channel)
+                    out[(size_t) channel].insert (out[(size_t) channel].end(), block.getReadPointer (channel),
+                                                  block.getReadPointer (channel) + size);
+                done += size;
+            }
+
+            return out;
+        };
+
+        const auto reference = play ([] { return 1; });
+        EXPECT_EQ (play ([] { return 512; }), reference);
+
+        std::mt19937 random (99);
+        std::uniform_int_distribution<int> sizes (1, 3000);
+        EXPECT_EQ (play ([&] { return sizes (random); }), reference) << "random sizes";
     }
 }
 
