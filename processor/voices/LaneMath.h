@@ -62,13 +62,7 @@ LYRANDEL_LANE_INLINE F fastExp2 (F x, F lowest, F highest) noexcept
     const auto f = shifted - convert<F> (biasedExponent);
 
     // minimax polynomial for 2^f on 0 .. 1
-    auto p = splat<F> (1.8775767e-3f);
-    p = p * f + 8.9893397e-3f;
-    p = p * f + 5.5826318e-2f;
-    p = p * f + 2.4015361e-1f;
-    p = p * f + 6.9315308e-1f;
-    p = p * f + 9.9999994e-1f;
-
+    const auto p = polynomial (f, 1.8775767e-3f, 8.9893397e-3f, 5.5826318e-2f, 2.4015361e-1f, 6.9315308e-1f, 9.9999994e-1f);
     return p * bitCast<F> (biasedExponent << 23);
 }
 

@@ -440,6 +440,15 @@ LYRANDEL_LANE_INLINE void transpose (V* rows) noexcept
  #define LYRANDEL_TRANSPOSED_LANES 0
 #endif
 
+/** The polynomial with these coefficients, highest power first, at x by Horner's rule. */
+template <typename V, typename... Rest>
+LYRANDEL_LANE_INLINE V polynomial (V x, float highest, Rest... rest) noexcept
+{
+    auto p = splat<V> (highest);
+    ((p = p * x + rest), ...);
+    return p;
+}
+
 /** A group of lanes from an array, and back. */
 template <typename V, typename T>
 LYRANDEL_LANE_INLINE V load (const T* from) noexcept

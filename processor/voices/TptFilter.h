@@ -56,12 +56,8 @@ struct TptFilter
         const auto reflected = x > splat<F> (0.785398185f);
         const auto y = select (reflected, (splat<F> (1.57079637f) - x) + splat<F> (-4.37113883e-8f), x);
         const auto z = y * y;
-        auto p = splat<F> (9.38540185543e-3f);
-        p = p * z + 3.11992232697e-3f;
-        p = p * z + 2.44301354525e-2f;
-        p = p * z + 5.34112807005e-2f;
-        p = p * z + 1.33387994085e-1f;
-        p = p * z + 3.33331568548e-1f;
+        const auto p = polynomial (z, 9.38540185543e-3f, 3.11992232697e-3f, 2.44301354525e-2f, 5.34112807005e-2f,
+                                   1.33387994085e-1f, 3.33331568548e-1f);
         const auto t = (p * z) * y + y;
         return select (reflected, 1.0f / t, t);
     }
