@@ -297,9 +297,4 @@ struct VoiceLanes
     alignas (32) RunValues<float> ampValues {};
     alignas (32) RunValues<float> filterValues {};
     alignas (32) RunValues<float> outValues {};
-
-    // the lanes whose filter stages need new coefficients at a sample, and the cutoff
-    alignas (32) Lanes<float> cutoff {};
-    alignas (32) Lanes<int32_t> recompute1 {};
-    alignas (32) Lanes<int32_t> recompute2 {};
 };

@@ -476,11 +476,21 @@ void VoiceEngine::updateVoicePitch (Voice& voice) noexcept
     const auto f2 = octavesBelow (440.0 * std::pow (2.0, ((double) interval + n + (double) settings.osc2Detune / 100.0 - 69.0) / 12.0),
                                   limit);
 
-    voice.increment1 = twoPi * f1 / sampleRate;
-    voice.increment2 = twoPi * f2 / sampleRate;
-    catchUpSecondOscillator (voice);     // at the turn it skipped with
-    voice.turn1 = Phasor::turnOf (voice.increment1);
-    voice.turn2 = Phasor::turnOf (voice.increment2);
+    const auto increment1 = twoPi * f1 / sampleRate;
+    const auto increment2 = twoPi * f2 / sampleRate;
+
+    // every voice start comes here for every voice: new turns only for a new pitch
+    if (! juce::exactlyEqual (increment1, voice.increment1))
+        voice.turn1 = Phasor::turnOf (increment1);
+
+    if (! juce::exactlyEqual (increment2, voice.increment2))
+    {
+        catchUpSecondOscillator (voice);     // at the turn it skipped with
+        voice.turn2 = Phasor::turnOf (increment2);
+    }
+
+    voice.increment1 = increment1;
+    voice.increment2 = increment2;
 }
 
 VoiceEngine::VoiceShaping VoiceEngine::shapingOf (const SettingsSnapshot& settings) noexcept
