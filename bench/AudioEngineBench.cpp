@@ -249,9 +249,19 @@ namespace
         juce::MidiBuffer midi;
     };
 
+    /** Argument: the build of the lane loops, 0 the one chosen at run time, 1 AVX2, 2 the baseline. */
     void processBlockOneKeyDefaultPatch (benchmark::State& state)
     {
         OneKeyDefaultPatch engine;
+        const auto* avx2 = VoiceLaneKernels::avx2();
+
+        if (state.range (0) == 1 && avx2 == nullptr)
+            return state.SkipWithError ("no AVX2 here");
+
+        if (state.range (0) != 0)
+            LyrandelProcessorTestAccess::voices (engine.processor)
+                .useLaneKernels (state.range (0) == 1 ? *avx2 : VoiceLaneKernels::baseline());
+
         measure (state, engine);
     }
 
@@ -310,7 +320,7 @@ namespace
     }
 }
 
-BENCHMARK (processBlockOneKeyDefaultPatch)->MinTime (2.0);
+BENCHMARK (processBlockOneKeyDefaultPatch)->ArgName ("lanes")->Arg (0)->Arg (1)->Arg (2)->MinTime (2.0);
 BENCHMARK (processBlockIdle)->ArgName ("afterNotes")->Arg (0)->Arg (1)->MinTime (2.0);
 BENCHMARK (processBlockWithEverythingOn)->ArgName ("voices")->Arg (0)->Arg (1)->Arg (2)->Arg (4)->Arg (8)->Arg (16)->Arg (24)->MinTime (2.0);
 BENCHMARK (plainVoicesWithEverythingOn)->ArgName ("voices")->Arg (24)->MinTime (2.0);

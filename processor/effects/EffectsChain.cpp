@@ -86,7 +86,9 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
         for (int channel = 0; channel < numChannels; ++channel)
         {
             auto* samples = channels[channel];
-            juce::FloatVectorOperations::multiply (samples, gain, numSamples);
+
+            if (! juce::exactlyEqual (gain, 1.0f))     // x times 1 is x
+                juce::FloatVectorOperations::multiply (samples, gain, numSamples);
 
             // the largest magnitude is the larger of the largest and minus the smallest
             const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);

@@ -274,13 +274,32 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
     auto& lanes = voiceLanes;
     constexpr int chunk = VoiceLanes::maxRun;
     std::array<float, chunk> cutoffs, sums;
-    std::array<int, chunk> active;      // voices sounding as each sample starts
+
+    // stretches of samples with the number of voices sounding as each sample starts
+    struct Stretch
+    {
+        int start, end, sounding;
+    };
+
+    std::array<Stretch, chunk> stretches;
     auto counted = -1;
     auto gainTarget = 1.0f;
 
     for (int start = 0; start < numSamples; start += chunk)
     {
         const auto n = std::min (chunk, numSamples - start);
+        size_t numStretches = 0;
+
+        const auto sounded = [&] (int from, int to, int sounding)
+        {
+            if (from == to)
+                return;
+
+            if (numStretches > 0 && stretches[numStretches - 1].sounding == sounding)
+                stretches[numStretches - 1].end = to;
+            else
+                stretches[numStretches++] = { from, to, sounding };
+        };
 
         if (cutoffSmoother.isSmoothing())
         {
@@ -301,18 +320,18 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
             if (sounding == 0)
             {
                 std::fill (sums.begin() + i, sums.begin() + n, 0.0f);
-                std::fill (active.begin() + i, active.begin() + n, 0);
+                sounded (i, n, 0);
                 break;
             }
 
             const auto done = kernels->renderRun (lanes, cutoffs.data() + i, sums.data() + i, n - i);
-            std::fill (active.begin() + i, active.begin() + i + done, sounding);
+            sounded (i, i + done, sounding);
             i += done;
 
             // a stage ended at sample i: change it, then finish the sample
             if (i < n)
             {
-                active[(size_t) i] = sounding;
+                sounded (i, i + 1, sounding);
                 followStageEnds();
                 sums[(size_t) i] = kernels->finishSample (lanes);
                 ++i;
@@ -320,38 +339,35 @@ void VoiceEngine::render (float* output, int numSamples) noexcept
         }
 
         // the gain for the number sounding, worked out only when that changes
-        for (size_t i = 0; i < (size_t) n;)
+        for (size_t s = 0; s < numStretches; ++s)
         {
-            if (active[i] != counted)
+            const auto [from, end, sounding] = stretches[s];
+
+            if (sounding != counted)
             {
-                counted = active[i];
+                counted = sounding;
                 gainTarget = gainForVoices (counted);
             }
 
             voiceGainSmoother.setTargetValue (gainTarget);
 
-            // a steady gain holds until the number sounding changes
-            if (! voiceGainSmoother.isSmoothing())
+            for (auto i = from; i < end; ++i)
             {
-                auto end = i + 1;
+                // a steady gain holds until the number sounding changes
+                if (! voiceGainSmoother.isSmoothing())
+                {
+                    if (output != nullptr)
+                        juce::FloatVectorOperations::multiply (output + start + i, sums.data() + i,
+                                                               voiceGainSmoother.getTargetValue(), end - i);
 
-                while (end < (size_t) n && active[end] == counted)
-                    ++end;
+                    break;
+                }
+
+                const auto value = voiceGainSmoother.getNextValue() * sums[(size_t) i];
 
                 if (output != nullptr)
-                    juce::FloatVectorOperations::multiply (output + start + (int) i, sums.data() + i,
-                                                           voiceGainSmoother.getTargetValue(), (int) (end - i));
-
-                i = end;
-                continue;
+                    output[start + i] = value;
             }
-
-            const auto value = voiceGainSmoother.getNextValue() * sums[i];
-
-            if (output != nullptr)
-                output[start + (int) i] = value;
-
-            ++i;
         }
     }
 }
