@@ -12,6 +12,13 @@
  #define LYRANDEL_REVERB_SSE 0
 #endif
 
+#if LYRANDEL_REVERB_SSE && (defined (__GNUC__) || defined (__clang__)) && (defined (__x86_64__) || defined (__i386__))
+ #include <immintrin.h>
+ #define LYRANDEL_REVERB_AVX2 1
+#else
+ #define LYRANDEL_REVERB_AVX2 0
+#endif
+
 namespace
 {
     constexpr std::array<int, RoomReverb::numCombs> combTunings { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
@@ -127,6 +134,101 @@ namespace
         }
        #endif
     }
+
+   #if LYRANDEL_REVERB_AVX2
+    #define LYRANDEL_REVERB_AVX2_TARGET __attribute__ ((target ("avx2")))
+
+    /** Eight rows of eight floats turned in registers: lane j of row i becomes lane i of row j. */
+    LYRANDEL_REVERB_AVX2_TARGET inline void transpose8 (__m256* r) noexcept
+    {
+        const auto t0 = _mm256_unpacklo_ps (r[0], r[1]), t1 = _mm256_unpackhi_ps (r[0], r[1]);
+        const auto t2 = _mm256_unpacklo_ps (r[2], r[3]), t3 = _mm256_unpackhi_ps (r[2], r[3]);
+        const auto t4 = _mm256_unpacklo_ps (r[4], r[5]), t5 = _mm256_unpackhi_ps (r[4], r[5]);
+        const auto t6 = _mm256_unpacklo_ps (r[6], r[7]), t7 = _mm256_unpackhi_ps (r[6], r[7]);
+        const auto s0 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0)), s1 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+        const auto s2 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0)), s3 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
+        const auto s4 = _mm256_shuffle_ps (t4, t6, _MM_SHUFFLE (1, 0, 1, 0)), s5 = _mm256_shuffle_ps (t4, t6, _MM_SHUFFLE (3, 2, 3, 2));
+        const auto s6 = _mm256_shuffle_ps (t5, t7, _MM_SHUFFLE (1, 0, 1, 0)), s7 = _mm256_shuffle_ps (t5, t7, _MM_SHUFFLE (3, 2, 3, 2));
+        r[0] = _mm256_permute2f128_ps (s0, s4, 0x20);
+        r[1] = _mm256_permute2f128_ps (s1, s5, 0x20);
+        r[2] = _mm256_permute2f128_ps (s2, s6, 0x20);
+        r[3] = _mm256_permute2f128_ps (s3, s7, 0x20);
+        r[4] = _mm256_permute2f128_ps (s0, s4, 0x31);
+        r[5] = _mm256_permute2f128_ps (s1, s5, 0x31);
+        r[6] = _mm256_permute2f128_ps (s2, s6, 0x31);
+        r[7] = _mm256_permute2f128_ps (s3, s7, 0x31);
+    }
+
+    /** runCombRecursion with eight combs and eight samples at a time, where the processor
+        has AVX2: each comb's value goes through the same operations in the same order. */
+    template <size_t numLanes>
+    LYRANDEL_REVERB_AVX2_TARGET void runCombRecursionAvx2 (float* const* comb, float* last, size_t n, const float* input,
+                                                           const float* undamp, const float* damping, const float* feedback) noexcept
+    {
+        static_assert (numLanes % 8 == 0);
+        constexpr size_t numVectors = numLanes / 8;
+        __m256 l[numVectors];
+
+        for (size_t v = 0; v < numVectors; ++v)
+            l[v] = _mm256_loadu_ps (last + 8 * v);
+
+        const auto tenth = _mm256_set1_ps (0.1f);
+        size_t k = 0;
+
+        for (; k + 8 <= n; k += 8)
+        {
+            for (size_t v = 0; v < numVectors; ++v)
+            {
+                auto* const* p = comb + 8 * v;
+                __m256 r[8];
+
+                for (size_t c = 0; c < 8; ++c)
+                    r[c] = _mm256_loadu_ps (p[c] + k);
+
+                transpose8 (r);
+
+                for (size_t s = 0; s < 8; ++s)
+                {
+                    auto damped = _mm256_add_ps (_mm256_mul_ps (r[s], _mm256_set1_ps (undamp[k + s])),
+                                                 _mm256_mul_ps (l[v], _mm256_set1_ps (damping[k + s])));
+                    damped = _mm256_sub_ps (_mm256_add_ps (damped, tenth), tenth);
+                    l[v] = damped;
+
+                    const auto written = _mm256_add_ps (_mm256_set1_ps (input[k + s]), _mm256_mul_ps (damped, _mm256_set1_ps (feedback[k + s])));
+                    r[s] = _mm256_sub_ps (_mm256_add_ps (written, tenth), tenth);
+                }
+
+                transpose8 (r);
+
+                for (size_t c = 0; c < 8; ++c)
+                    _mm256_storeu_ps (p[c] + k, r[c]);
+            }
+        }
+
+        for (size_t v = 0; v < numVectors; ++v)
+            _mm256_storeu_ps (last + 8 * v, l[v]);
+
+        if (k < n)
+        {
+            // the last few samples four combs at a time
+            float* rest[numLanes];
+
+            for (size_t lane = 0; lane < numLanes; ++lane)
+                rest[lane] = comb[lane] + k;
+
+            runCombRecursion<numLanes> (rest, last, n - k, input + k, undamp + k, damping + k, feedback + k);
+        }
+    }
+   #endif
+
+    bool hasAvx2() noexcept
+    {
+       #if LYRANDEL_REVERB_AVX2
+        return __builtin_cpu_supports ("avx2");
+       #else
+        return false;
+       #endif
+    }
 }
 
 /** The five glides' values for each sample of a chunk of a block. */
@@ -136,6 +238,7 @@ struct RoomReverb::Glides
 };
 
 RoomReverb::RoomReverb()
+    : wideCombs (hasAvx2())
 {
     int total = 0;
 
@@ -195,6 +298,11 @@ void RoomReverb::setParameters (const juce::Reverb::Parameters& newParameters) n
         damping.setTargetValue (parameters.damping * 0.4f);
         feedback.setTargetValue (parameters.roomSize * 0.28f + 0.7f);
     }
+}
+
+void RoomReverb::useWideCombs (bool shouldUse) noexcept
+{
+    wideCombs = shouldUse && hasAvx2();
 }
 
 void RoomReverb::reset() noexcept
@@ -352,8 +460,14 @@ void RoomReverb::processChunk (float* left, float* right, int numSamples, const 
                 sum[k] += comb[lane][k];
         }
 
-        runCombRecursion<numLanes> (comb.data(), last.data(), run, input.data() + offset, undamp.data() + offset,
-                                    glides.damping.data() + offset, glides.feedback.data() + offset);
+       #if LYRANDEL_REVERB_AVX2
+        if (wideCombs)
+            runCombRecursionAvx2<numLanes> (comb.data(), last.data(), run, input.data() + offset, undamp.data() + offset,
+                                            glides.damping.data() + offset, glides.feedback.data() + offset);
+        else
+       #endif
+            runCombRecursion<numLanes> (comb.data(), last.data(), run, input.data() + offset, undamp.data() + offset,
+                                        glides.damping.data() + offset, glides.feedback.data() + offset);
         offset += run;
     }
 

@@ -36,6 +36,10 @@ public:
         when the reverb was empty and the block silent. */
     bool processMono (float* samples, int numSamples) noexcept;
 
+    /** Runs the combs' recursion eight at a time where the processor has AVX2 (the
+        default there), or four at a time; both give the same bits. */
+    void useWideCombs (bool shouldUse) noexcept;
+
     /** True while the state is all zeros, so a silent block costs nothing. */
     bool isAsleep() const noexcept                      { return asleep; }
 
@@ -76,6 +80,7 @@ private:
     std::array<std::array<Line, numCombs>, 2> combs;
     std::array<std::array<Line, numAllPasses>, 2> allPasses;
     std::array<std::array<float, numCombs>, 2> combLast {};
+    bool wideCombs = false;
 
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
 

@@ -1,4 +1,5 @@
 #include "support/EngineRendering.h"
+#include "processor/effects/RoomReverb.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +324,66 @@ TEST (Reverb, IsJuceReverbAtItsOwnTuningWithUnityDry)
         for (int c = 0; c < 2; ++c)
             for (size_t i = 0; i < (size_t) length; i += 7)
                 ASSERT_NEAR (wet[(size_t) c][i], 0.5f * dry[(size_t) c][i], 1.0e-6f) << "channel " << c << ", sample " << i;
+    }
+}
+
+TEST (Reverb, CombsEightAtATimeGiveTheSameBitsAsFour)
+{
+    // Bursts of noise and silence in blocks of every size, stereo and mono, with the
+    // parameters gliding in between: the combs eight at a time (where the processor has
+    // AVX2) against four at a time, to the bit.
+    for (const auto stereo : { true, false })
+    {
+        SCOPED_TRACE (stereo);
+        const auto play = [stereo] (bool wide)
+        {
+            RoomReverb reverb;
+            reverb.useWideCombs (wide);
+            juce::Random random (7);
+            std::vector<float> out;
+
+            for (int block = 0; block < 120; ++block)
+            {
+                if (block % 17 == 0)
+                {
+                    juce::Reverb::Parameters parameters;
+                    parameters.roomSize = 0.2f + 0.6f * random.nextFloat();
+                    parameters.damping = random.nextFloat();
+                    parameters.width = random.nextFloat();
+                    parameters.wetLevel = 0.5f;
+                    parameters.dryLevel = 0.5f;
+                    reverb.setParameters (parameters);
+                }
+
+                const auto length = block % 9 == 0 ? 1 + block % 7 : random.nextInt ({ 1, 600 });
+                const auto loud = block % 5 != 4;
+                std::vector<float> left ((size_t) length), right ((size_t) length);
+
+                for (size_t i = 0; i < left.size(); ++i)
+                {
+                    left[i] = loud ? random.nextFloat() * 2.0f - 1.0f : 0.0f;
+                    right[i] = loud ? random.nextFloat() * 2.0f - 1.0f : 0.0f;
+                }
+
+                if (stereo)
+                    reverb.processStereo (left.data(), right.data(), length);
+                else
+                    reverb.processMono (left.data(), length);
+
+                out.insert (out.end(), left.begin(), left.end());
+
+                if (stereo)
+                    out.insert (out.end(), right.begin(), right.end());
+            }
+
+            return out;
+        };
+
+        const auto four = play (false);
+        const auto eight = play (true);
+        ASSERT_EQ (four.size(), eight.size());
+        EXPECT_EQ (0, std::memcmp (four.data(), eight.data(), four.size() * sizeof (float)));
+        EXPECT_GT (*std::max_element (four.begin(), four.end()), 0.01f);
     }
 }
 
