@@ -15,8 +15,12 @@
 #if LYRANDEL_REVERB_SSE && (defined (__GNUC__) || defined (__clang__)) && (defined (__x86_64__) || defined (__i386__))
  #include <immintrin.h>
  #define LYRANDEL_REVERB_AVX2 1
+ #define LYRANDEL_REVERB_AVX2_TARGET __attribute__ ((target ("avx2")))
+ #define LYRANDEL_REVERB_INLINE __attribute__ ((always_inline)) inline
 #else
  #define LYRANDEL_REVERB_AVX2 0
+ #define LYRANDEL_REVERB_AVX2_TARGET
+ #define LYRANDEL_REVERB_INLINE inline
 #endif
 
 namespace
@@ -136,7 +140,6 @@ namespace
     }
 
    #if LYRANDEL_REVERB_AVX2
-    #define LYRANDEL_REVERB_AVX2_TARGET __attribute__ ((target ("avx2")))
 
     /** Eight rows of eight floats turned in registers: lane j of row i becomes lane i of row j. */
     LYRANDEL_REVERB_AVX2_TARGET inline void transpose8 (__m256* r) noexcept
@@ -238,7 +241,7 @@ struct RoomReverb::Glides
 };
 
 RoomReverb::RoomReverb()
-    : wideCombs (hasAvx2())
+    : avx2 (hasAvx2())
 {
     int total = 0;
 
@@ -300,9 +303,9 @@ void RoomReverb::setParameters (const juce::Reverb::Parameters& newParameters) n
     }
 }
 
-void RoomReverb::useWideCombs (bool shouldUse) noexcept
+void RoomReverb::useAvx2 (bool shouldUse) noexcept
 {
-    wideCombs = shouldUse && hasAvx2();
+    avx2 = shouldUse && hasAvx2();
 }
 
 void RoomReverb::reset() noexcept
@@ -376,10 +379,12 @@ bool RoomReverb::process (float* left, float* right, int numSamples) noexcept
             glides.wet2.fill (wetGain2.getTargetValue());
         }
 
-        if (inputSilent)
-            processChunk<stereo, true> (left + start, right + start, length, glides);
+        if (avx2)
+            inputSilent ? processChunkAvx2<stereo, true> (left + start, right + start, length, glides)
+                        : processChunkAvx2<stereo, false> (left + start, right + start, length, glides);
         else
-            processChunk<stereo, false> (left + start, right + start, length, glides);
+            inputSilent ? processChunkBaseline<stereo, true> (left + start, right + start, length, glides)
+                        : processChunkBaseline<stereo, false> (left + start, right + start, length, glides);
     }
 
     // JUCE's rounding keeps a faint cycle going in a silent reverb: let it go once the
@@ -401,7 +406,20 @@ bool RoomReverb::process (float* left, float* right, int numSamples) noexcept
 }
 
 template <bool stereo, bool trackTail>
-void RoomReverb::processChunk (float* left, float* right, int numSamples, const Glides& glides) noexcept
+void RoomReverb::processChunkBaseline (float* left, float* right, int numSamples, const Glides& glides) noexcept
+{
+    processChunk<stereo, trackTail> (left, right, numSamples, glides);
+}
+
+// The same code inlined into a function built for AVX2: its loops go eight samples wide.
+template <bool stereo, bool trackTail>
+LYRANDEL_REVERB_AVX2_TARGET void RoomReverb::processChunkAvx2 (float* left, float* right, int numSamples, const Glides& glides) noexcept
+{
+    processChunk<stereo, trackTail> (left, right, numSamples, glides);
+}
+
+template <bool stereo, bool trackTail>
+LYRANDEL_REVERB_INLINE void RoomReverb::processChunk (float* left, float* right, int numSamples, const Glides& glides) noexcept
 {
     // Within a run between wraps each buffer position is read once and then written once:
     // every value a comb or all-pass reads is known before the run starts. So the work is
@@ -461,7 +479,7 @@ void RoomReverb::processChunk (float* left, float* right, int numSamples, const 
         }
 
        #if LYRANDEL_REVERB_AVX2
-        if (wideCombs)
+        if (avx2)
             runCombRecursionAvx2<numLanes> (comb.data(), last.data(), run, input.data() + offset, undamp.data() + offset,
                                             glides.damping.data() + offset, glides.feedback.data() + offset);
         else

@@ -36,9 +36,10 @@ public:
         when the reverb was empty and the block silent. */
     bool processMono (float* samples, int numSamples) noexcept;
 
-    /** Runs the combs' recursion eight at a time where the processor has AVX2 (the
-        default there), or four at a time; both give the same bits. */
-    void useWideCombs (bool shouldUse) noexcept;
+    /** Runs on AVX2 where the processor has it (the default there: the combs' recursion
+        eight at a time, the rest eight samples wide), or on the baseline; both give the
+        same bits. */
+    void useAvx2 (bool shouldUse) noexcept;
 
     /** True while the state is all zeros, so a silent block costs nothing. */
     bool isAsleep() const noexcept                      { return asleep; }
@@ -71,6 +72,13 @@ private:
     template <bool stereo, bool trackTail>
     void processChunk (float* left, float* right, int numSamples, const Glides& glides) noexcept;
 
+    // processChunk built for the baseline and for AVX2
+    template <bool stereo, bool trackTail>
+    void processChunkBaseline (float* left, float* right, int numSamples, const Glides& glides) noexcept;
+
+    template <bool stereo, bool trackTail>
+    void processChunkAvx2 (float* left, float* right, int numSamples, const Glides& glides) noexcept;
+
     void stepGlides (int numSamples) noexcept;
 
     juce::Reverb::Parameters parameters;
@@ -80,7 +88,7 @@ private:
     std::array<std::array<Line, numCombs>, 2> combs;
     std::array<std::array<Line, numAllPasses>, 2> allPasses;
     std::array<std::array<float, numCombs>, 2> combLast {};
-    bool wideCombs = false;
+    bool avx2 = false;
 
     juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
 

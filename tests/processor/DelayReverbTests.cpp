@@ -327,18 +327,18 @@ TEST (Reverb, IsJuceReverbAtItsOwnTuningWithUnityDry)
     }
 }
 
-TEST (Reverb, CombsEightAtATimeGiveTheSameBitsAsFour)
+TEST (Reverb, Avx2BuildGivesTheSameBitsAsTheBaseline)
 {
     // Bursts of noise and silence in blocks of every size, stereo and mono, with the
-    // parameters gliding in between: the combs eight at a time (where the processor has
-    // AVX2) against four at a time, to the bit.
+    // parameters gliding in between: the AVX2 build (where the processor has it), with
+    // its combs eight at a time, against the baseline's four, to the bit.
     for (const auto stereo : { true, false })
     {
         SCOPED_TRACE (stereo);
-        const auto play = [stereo] (bool wide)
+        const auto play = [stereo] (bool onAvx2)
         {
             RoomReverb reverb;
-            reverb.useWideCombs (wide);
+            reverb.useAvx2 (onAvx2);
             juce::Random random (7);
             std::vector<float> out;
 
@@ -379,11 +379,11 @@ TEST (Reverb, CombsEightAtATimeGiveTheSameBitsAsFour)
             return out;
         };
 
-        const auto four = play (false);
-        const auto eight = play (true);
-        ASSERT_EQ (four.size(), eight.size());
-        EXPECT_EQ (0, std::memcmp (four.data(), eight.data(), four.size() * sizeof (float)));
-        EXPECT_GT (*std::max_element (four.begin(), four.end()), 0.01f);
+        const auto baseline = play (false);
+        const auto avx2 = play (true);
+        ASSERT_EQ (baseline.size(), avx2.size());
+        EXPECT_EQ (0, std::memcmp (baseline.data(), avx2.data(), baseline.size() * sizeof (float)));
+        EXPECT_GT (*std::max_element (baseline.begin(), baseline.end()), 0.01f);
     }
 }
 
