@@ -408,17 +408,17 @@ bool RoomReverb::process (float* left, float* right, int numSamples) noexcept
 template <bool stereo, bool trackTail>
 void RoomReverb::processChunkBaseline (float* left, float* right, int numSamples, const Glides& glides) noexcept
 {
-    processChunk<stereo, trackTail> (left, right, numSamples, glides);
+    processChunk<stereo, trackTail, false> (left, right, numSamples, glides);
 }
 
 // The same code inlined into a function built for AVX2: its loops go eight samples wide.
 template <bool stereo, bool trackTail>
 LYRANDEL_REVERB_AVX2_TARGET void RoomReverb::processChunkAvx2 (float* left, float* right, int numSamples, const Glides& glides) noexcept
 {
-    processChunk<stereo, trackTail> (left, right, numSamples, glides);
+    processChunk<stereo, trackTail, LYRANDEL_REVERB_AVX2 != 0> (left, right, numSamples, glides);
 }
 
-template <bool stereo, bool trackTail>
+template <bool stereo, bool trackTail, bool onAvx2>
 LYRANDEL_REVERB_INLINE void RoomReverb::processChunk (float* left, float* right, int numSamples, const Glides& glides) noexcept
 {
     // Within a run between wraps each buffer position is read once and then written once:
@@ -479,7 +479,7 @@ LYRANDEL_REVERB_INLINE void RoomReverb::processChunk (float* left, float* right,
         }
 
        #if LYRANDEL_REVERB_AVX2
-        if (avx2)
+        if constexpr (onAvx2)
             runCombRecursionAvx2<numLanes> (comb.data(), last.data(), run, input.data() + offset, undamp.data() + offset,
                                             glides.damping.data() + offset, glides.feedback.data() + offset);
         else

@@ -69,7 +69,7 @@ private:
     template <bool stereo>
     bool process (float* left, float* right, int numSamples) noexcept;
 
-    template <bool stereo, bool trackTail>
+    template <bool stereo, bool trackTail, bool onAvx2>
     void processChunk (float* left, float* right, int numSamples, const Glides& glides) noexcept;
 
     // processChunk built for the baseline and for AVX2
