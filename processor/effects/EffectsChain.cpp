@@ -2,6 +2,8 @@
 
 #include "SilentSamples.h"
 
+#include <cstring>
+
 void EffectsChain::prepare (double sampleRate, int maxBlockSize, const SettingsSnapshot& settings)
 {
     delay.prepare (sampleRate, maxBlockSize, settings.delayTime);
@@ -83,7 +85,12 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
         // a steady gain: the same products and the same peak, a channel at a time
         const auto gain = outputGainSmoother.getTargetValue();
 
-        for (int channel = 0; channel < numChannels; ++channel)
+        // without the effects both sides carry the voices' same samples: the products and
+        // the peak of one serve the other
+        const auto bytes = (size_t) numSamples * sizeof (float);
+        const auto sameSides = numChannels == 2 && std::memcmp (channels[0], channels[1], bytes) == 0;
+
+        for (int channel = 0; channel < (sameSides ? 1 : numChannels); ++channel)
         {
             auto* samples = channels[channel];
 
@@ -94,6 +101,9 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
             const auto range = juce::FloatVectorOperations::findMinAndMax (samples, numSamples);
             peak = std::max ({ peak, -range.getStart(), range.getEnd() });
         }
+
+        if (sameSides)
+            std::memcpy (channels[1], channels[0], bytes);
     }
     else
     {

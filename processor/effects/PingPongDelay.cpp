@@ -103,7 +103,12 @@ bool PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
         {
             using namespace lyrandel::lanes;
             const auto positions = splat<Int> (writePosition) + Int { 0, 1, 2, 3 };
-            const auto p = convert<Float> (positions) - d;
+            auto p = convert<Float> (positions) - d;
+
+            // reads behind the start of the line come from its end, as a sample's own do
+            if (p[quad - 1] < 0.0f)
+                p = p + (float) length;
+
             const auto whole = convert<Int> (p);
             const auto first = whole[0];
 
@@ -123,9 +128,13 @@ bool PingPongDelay::process (juce::AudioBuffer<float>& buffer, const SettingsSna
 
                 // the writes that stored +0 in both lines since the last that did not
                 const auto written = bitCast<Int> (writeL) | bitCast<Int> (writeR);
+                const auto wroteSilence = written == splat<Int> (0);
 
-                for (int v = 0; v < quad; ++v)
-                    silentRun = written[v] == 0 ? std::min (silentRun + 1, length) : 0;
+                if (! anyLane (wroteSilence))
+                    silentRun = 0;
+                else
+                    for (int v = 0; v < quad; ++v)
+                        silentRun = written[v] == 0 ? std::min (silentRun + 1, length) : 0;
 
                 store (left + i, dl * wet + inL * dry);
                 store (right + i, dr * wet + inR * dry);

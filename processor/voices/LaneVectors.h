@@ -44,6 +44,12 @@
  #define LYRANDEL_NATIVE_LANE_VECTORS 0
 #endif
 
+#if LYRANDEL_NATIVE_LANE_VECTORS && ! defined (LYRANDEL_SANITIZED_BUILD) && (defined (__x86_64__) || defined (__i386__))
+ #define LYRANDEL_VECTOR_TEST 1
+#else
+ #define LYRANDEL_VECTOR_TEST 0
+#endif
+
 #if defined (__has_builtin)
  #if __has_builtin (__builtin_shufflevector)
   #define LYRANDEL_HAS_SHUFFLEVECTOR 1
@@ -364,6 +370,16 @@ LYRANDEL_LANE_INLINE bool anyLane (M mask) noexcept
     else
     {
        #if LYRANDEL_NATIVE_LANE_VECTORS
+        #if LYRANDEL_VECTOR_TEST
+        // a 32-byte vector lives only in the AVX builds: one test of all its bits
+        if constexpr (sizeof (M) == 32)
+        {
+            bool allZero;
+            asm ("vptest %1, %1" : "=@ccz" (allZero) : "x" (mask));
+            return ! allZero;
+        }
+        #endif
+
         // halves ORed together down to two 64-bit lanes
         using Wide = typename NativeVector<long long, sizeof (M) / 8>::type;
         const auto wide = bitCast<Wide> (mask);

@@ -2,6 +2,8 @@
 
 #include "LaneMath.h"
 
+#include <limits>
+
 #if (defined (__GNUC__) || defined (__clang__)) && (defined (__x86_64__) || defined (__i386__))
  #define LYRANDEL_AVX2_LANES 1
 #else
@@ -235,7 +237,8 @@ namespace
         using F = typename Types::Float;
         using I = typename Types::Int;
 
-        LYRANDEL_LANE_INLINE GroupStage (const VoiceLanes::FilterLanes& lanes, size_t first, float resonance) noexcept
+        /** Loaded for a run of at least one sample through which the lanes in `sounding` sound. */
+        LYRANDEL_LANE_INLINE GroupStage (const VoiceLanes::FilterLanes& lanes, size_t first, float resonance, I soundingLanes) noexcept
             : ic1eq (load<F> (lanes.ic1eq.data() + first)),
               ic2eq (load<F> (lanes.ic2eq.data() + first)),
               a1 (load<F> (lanes.a1.data() + first)),
@@ -244,16 +247,24 @@ namespace
               k (load<F> (lanes.k.data() + first)),
               lastCutoff (load<F> (lanes.lastCutoff.data() + first)),
               lastResonance (load<F> (lanes.lastResonance.data() + first)),
-              tolerance (load<F> (lanes.tolerance.data() + first))
+              tolerance (load<F> (lanes.tolerance.data() + first)),
+              sounding (soundingLanes)
         {
-            // the resonance holds through a run: once a lane takes it, only its cutoff moves
-            resonanceMoved = absolute (resonance - lastResonance) > splat<F> (0.001f);
+            // Only the cutoff is compared at each sample. The resonance holds through a run,
+            // so a lane whose resonance moved takes it at the first sample: its cached cutoff
+            // is taken as infinitely far. A silent lane is given an infinite tolerance, so it
+            // never asks; its own comes back when the run is stored.
+            const auto sound = sounding != splat<I> (0);
+            const auto resonanceMoved = absolute (resonance - lastResonance) > splat<F> (0.001f);
+            const auto infinity = splat<F> (std::numeric_limits<float>::infinity());
+            lastCutoff = select ((resonanceMoved & sounding) != splat<I> (0), -infinity, lastCutoff);
+            tolerance = select (sound, tolerance, infinity);
         }
 
-        /** The lanes whose cached cutoff or resonance is too far from these. */
+        /** The lanes whose cached coefficients are too far from this cutoff. */
         LYRANDEL_LANE_INLINE I needsNewCoefficients (F fc) const noexcept
         {
-            return (absolute (fc - lastCutoff) > tolerance) | resonanceMoved;
+            return absolute (fc - lastCutoff) > tolerance;
         }
 
         /** New coefficients for the lanes in the mask, from a prewarped gain g worked out for every lane. */
@@ -268,7 +279,6 @@ namespace
             lastCutoff = select (in, fc, lastCutoff);
             lastResonance = select (in, splat<F> (resonance), lastResonance);
             tolerance = select (in, TptFilter::cutoffTolerance (fc), tolerance);
-            resonanceMoved = resonanceMoved & ~mask;
             recomputed = recomputed | mask;
         }
 
@@ -288,7 +298,7 @@ namespace
             store (lanes.k.data() + first, k);
             store (lanes.lastCutoff.data() + first, lastCutoff);
             store (lanes.lastResonance.data() + first, lastResonance);
-            store (lanes.tolerance.data() + first, tolerance);
+            store (lanes.tolerance.data() + first, select (sounding != splat<I> (0), tolerance, load<F> (lanes.tolerance.data() + first)));
 
             if (anyLane (recomputed))
                 for (size_t v = 0; v < lanesOfGroup; ++v)
@@ -299,7 +309,7 @@ namespace
         static constexpr size_t lanesOfGroup = sizeof (F) / sizeof (float);
 
         F ic1eq, ic2eq, a1, a2, a3, k, lastCutoff, lastResonance, tolerance;
-        I resonanceMoved;
+        I sounding;
         I recomputed = splat<I> (0);     // the lanes given new coefficients in this run
     };
 
@@ -316,8 +326,12 @@ namespace
         auto context = lanes.settings;      // a copy the lanes cannot alias
         const LaneLimits<F> limits (context);
         const auto keySemitones = load<F> (lanes.keySemitones.data() + first);
+        if (count <= 0)
+            return;
+
         const auto sounding = load<I> (lanes.sounding.data() + first);
-        GroupStage<Types> one (lanes.stage1, first, context.resonance), two (lanes.stage2, first, context.secondResonance);
+        GroupStage<Types> one (lanes.stage1, first, context.resonance, sounding),
+                          two (lanes.stage2, first, context.secondResonance, sounding);
 
         for (int i = 0; i < count; ++i)
         {
@@ -329,11 +343,11 @@ namespace
             if constexpr (drive)
                 x = driven (x, context, limits);
 
-            const auto recompute1 = one.needsNewCoefficients (fc) & sounding;
+            const auto recompute1 = one.needsNewCoefficients (fc);
             auto recompute2 = splat<I> (0);
 
             if constexpr (slope24)
-                recompute2 = two.needsNewCoefficients (fc) & sounding;
+                recompute2 = two.needsNewCoefficients (fc);
 
             // a moving cutoff pays for a tan only once it has moved audibly; the stages share it
             if (anyLane (recompute1 | recompute2))

@@ -527,3 +527,47 @@ TEST (VoiceLanes, EveryBuildOfTheLaneLoopsAndRunsOfSamplesGiveTheSameBits)
         }
     }
 }
+
+TEST (VoiceLanes, NewResonanceIsTakenAtTheNextSampleWhileTheCutoffHolds)
+{
+    // A steady cutoff never asks for new coefficients by itself: a new resonance must
+    // still reach both stages of every sounding voice at the first sample it applies to,
+    // in every build of the lane loops.
+    std::vector<std::pair<const char*, const VoiceLaneKernels*>> builds { { "baseline", &VoiceLaneKernels::baseline() },
+                                                                          { "packed", &VoiceLaneKernels::packed() } };
+
+    if (const auto* wide = VoiceLaneKernels::avx2())
+        builds.emplace_back ("AVX2", wide);
+
+    if (const auto* wider = VoiceLaneKernels::avx512())
+        builds.emplace_back ("AVX-512", wider);
+
+    for (const auto& [name, build] : builds)
+    {
+        SCOPED_TRACE (name);
+
+        const auto play = [build = build] (float laterResonance)
+        {
+            auto s = VoiceTestEngine::plainSound();
+            s.filterEnabled = true;
+            s.filterSlope = 1;
+            s.filterCutoff = 900.0f;
+            s.filterEnvAmount = 0.0f;
+            s.filterResonance = 0.1f;
+            VoiceTestEngine engine (48000.0, s);
+            engine.engine.useLaneKernels (*build);
+
+            for (const auto note : { 48, 55, 64 })
+                engine.engine.startVoice (note, 0.8f, true);
+
+            engine.render (2048);
+            engine.settings.filterResonance = laterResonance;
+            return engine.render (512);
+        };
+
+        const auto steady = play (0.1f);
+        const auto moved = play (0.9f);
+        EXPECT_NE (steady[0], moved[0]);
+        EXPECT_NE (steady[511], moved[511]);
+    }
+}
