@@ -14,6 +14,21 @@ namespace
     {
         return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
     }
+
+    /** Every build of the lane loops this processor runs, by name. */
+    std::vector<std::pair<const char*, const VoiceLaneKernels*>> everyLaneBuild()
+    {
+        std::vector<std::pair<const char*, const VoiceLaneKernels*>> builds { { "baseline", &VoiceLaneKernels::baseline() },
+                                                                              { "packed", &VoiceLaneKernels::packed() } };
+
+        if (const auto* wide = VoiceLaneKernels::avx2())
+            builds.emplace_back ("AVX2", wide);
+
+        if (const auto* wider = VoiceLaneKernels::avx512())
+            builds.emplace_back ("AVX-512", wider);
+
+        return builds;
+    }
 }
 
 //==============================================================================
@@ -450,14 +465,7 @@ TEST (VoiceLanes, EveryBuildOfTheLaneLoopsAndRunsOfSamplesGiveTheSameBits)
     // every filter mode and slope, with and without drive and the second oscillator,
     // 24 voices in groups whose envelope stages end at different samples, starting,
     // ending and stealing while the cutoff moves.
-    std::vector<std::pair<const char*, const VoiceLaneKernels*>> builds { { "baseline", &VoiceLaneKernels::baseline() },
-                                                                          { "packed", &VoiceLaneKernels::packed() } };
-
-    if (const auto* wide = VoiceLaneKernels::avx2())
-        builds.emplace_back ("AVX2", wide);
-
-    if (const auto* wider = VoiceLaneKernels::avx512())
-        builds.emplace_back ("AVX-512", wider);
+    const auto builds = everyLaneBuild();
 
     for (int combination = 0; combination < 16; ++combination)
     {
@@ -533,14 +541,7 @@ TEST (VoiceLanes, NewResonanceIsTakenAtTheNextSampleWhileTheCutoffHolds)
     // A steady cutoff never asks for new coefficients by itself: a new resonance must
     // still reach both stages of every sounding voice at the first sample it applies to,
     // in every build of the lane loops.
-    std::vector<std::pair<const char*, const VoiceLaneKernels*>> builds { { "baseline", &VoiceLaneKernels::baseline() },
-                                                                          { "packed", &VoiceLaneKernels::packed() } };
-
-    if (const auto* wide = VoiceLaneKernels::avx2())
-        builds.emplace_back ("AVX2", wide);
-
-    if (const auto* wider = VoiceLaneKernels::avx512())
-        builds.emplace_back ("AVX-512", wider);
+    const auto builds = everyLaneBuild();
 
     for (const auto& [name, build] : builds)
     {
