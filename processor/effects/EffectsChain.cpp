@@ -88,7 +88,8 @@ void EffectsChain::process (juce::AudioBuffer<float>& buffer, const SettingsSnap
         // without the effects both sides carry the voices' same samples: the products and
         // the peak of one serve the other
         const auto bytes = (size_t) numSamples * sizeof (float);
-        const auto sameSides = numChannels == 2 && std::memcmp (channels[0], channels[1], bytes) == 0;
+        const auto sameSides = numChannels == 2 && channels[0] != channels[1]
+                               && std::memcmp (channels[0], channels[1], bytes) == 0;
 
         for (int channel = 0; channel < (sameSides ? 1 : numChannels); ++channel)
         {
