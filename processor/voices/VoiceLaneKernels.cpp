@@ -254,11 +254,10 @@ namespace
             // so a lane whose resonance moved takes it at the first sample: its cached cutoff
             // is taken as infinitely far. A silent lane is given an infinite tolerance, so it
             // never asks; its own comes back when the run is stored.
-            const auto sound = sounding != splat<I> (0);
             const auto resonanceMoved = absolute (resonance - lastResonance) > splat<F> (0.001f);
             const auto infinity = splat<F> (std::numeric_limits<float>::infinity());
-            lastCutoff = select ((resonanceMoved & sounding) != splat<I> (0), -infinity, lastCutoff);
-            tolerance = select (sound, tolerance, infinity);
+            lastCutoff = select (resonanceMoved & sounding, -infinity, lastCutoff);
+            tolerance = select (sounding, tolerance, infinity);
         }
 
         /** The lanes whose cached coefficients are too far from this cutoff. */
@@ -298,7 +297,7 @@ namespace
             store (lanes.k.data() + first, k);
             store (lanes.lastCutoff.data() + first, lastCutoff);
             store (lanes.lastResonance.data() + first, lastResonance);
-            store (lanes.tolerance.data() + first, select (sounding != splat<I> (0), tolerance, load<F> (lanes.tolerance.data() + first)));
+            store (lanes.tolerance.data() + first, select (sounding, tolerance, load<F> (lanes.tolerance.data() + first)));
 
             if (anyLane (recomputed))
                 for (size_t v = 0; v < lanesOfGroup; ++v)
@@ -323,12 +322,12 @@ namespace
         using F = typename Types::Float;
         using I = typename Types::Int;
 
-        auto context = lanes.settings;      // a copy the lanes cannot alias
-        const LaneLimits<F> limits (context);
-        const auto keySemitones = load<F> (lanes.keySemitones.data() + first);
         if (count <= 0)
             return;
 
+        auto context = lanes.settings;      // a copy the lanes cannot alias
+        const LaneLimits<F> limits (context);
+        const auto keySemitones = load<F> (lanes.keySemitones.data() + first);
         const auto sounding = load<I> (lanes.sounding.data() + first);
         GroupStage<Types> one (lanes.stage1, first, context.resonance, sounding),
                           two (lanes.stage2, first, context.secondResonance, sounding);
