@@ -209,6 +209,13 @@ struct LaneVectors : PackedLanes<N> {};
 template <typename V>
 constexpr size_t lanesOf = sizeof (V) / sizeof (std::declval<V>()[0]);
 
+/** Every lane set to x, built as one vector, so that the compiler broadcasts it in a register. */
+template <typename V, typename Element, size_t... lane>
+LYRANDEL_LANE_INLINE V broadcast (Element x, std::index_sequence<lane...>) noexcept
+{
+    return V { ((void) lane, x)... };
+}
+
 /** A value of V with every lane x. */
 template <typename V, typename S>
 LYRANDEL_LANE_INLINE V splat (S x) noexcept
@@ -224,14 +231,7 @@ LYRANDEL_LANE_INLINE V splat (S x) noexcept
     else
     {
         using Element = std::decay_t<decltype (std::declval<V>()[0])>;
-        Element lanes[lanesOf<V>];
-
-        for (auto& lane : lanes)
-            lane = (Element) x;
-
-        V r;
-        std::memcpy (&r, lanes, sizeof (r));
-        return r;
+        return broadcast<V> ((Element) x, std::make_index_sequence<lanesOf<V>>());
     }
 }
 
