@@ -231,7 +231,24 @@ LYRANDEL_LANE_INLINE V splat (S x) noexcept
     else
     {
         using Element = std::decay_t<decltype (std::declval<V>()[0])>;
-        return broadcast<V> ((Element) x, std::make_index_sequence<lanesOf<V>>());
+
+        // Eight-byte lanes go through memory: GCC builds their vector with a register form
+        // of vmovq that valgrind cannot decode, and the lane loops are measured under callgrind.
+        if constexpr (sizeof (Element) == 4)
+        {
+            return broadcast<V> ((Element) x, std::make_index_sequence<lanesOf<V>>());
+        }
+        else
+        {
+            Element lanes[lanesOf<V>];
+
+            for (auto& lane : lanes)
+                lane = (Element) x;
+
+            V r;
+            std::memcpy (&r, lanes, sizeof (r));
+            return r;
+        }
     }
 }
 
