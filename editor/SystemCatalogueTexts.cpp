@@ -24,8 +24,8 @@ namespace SystemCatalogueTexts
         "A piecewise-linear wave rising and falling at a constant rate between -1 and +1. Each cycle starts at "
         "its trough and peaks halfway through."
         "\n\n"
-        "MUSICAL USE: Frequency sets the number of up-and-down runs per pass, giving even scale-wise climbs and "
-        "descents; Warp makes some slopes faster.",
+        "MUSICAL USE: Frequency sets the up-and-down runs per pass, each step a near-constant number of scale "
+        "degrees, two at the defaults; Warp makes some slopes faster.",
 
         // 3 Damped Sine
         "A sine wave multiplied by a decaying exponential, so each cycle swings less than the one before, like a "
@@ -38,8 +38,8 @@ namespace SystemCatalogueTexts
         "A sine whose frequency rises steadily through the pass because its phase grows with the square of time, "
         "the sweep known as a chirp."
         "\n\n"
-        "MUSICAL USE: Frequency sets the starting cycle rate and Warp how fast it accelerates, so the notes move "
-        "slowly at the start of a pass and ever faster toward its end.",
+        "MUSICAL USE: Frequency sets the starting rate, which rises by 0.5 to 10.5 cycles per pass with Warp; "
+        "high Warp also stalls the middle, and the fast end outruns the steps.",
 
         // 5 Sinc
         "The sinc function sin(pi*x)/(pi*x): a central peak of 1 flanked by smaller ripples that fade on both "
@@ -87,22 +87,22 @@ namespace SystemCatalogueTexts
         "A square wave from its Fourier series of odd harmonics with amplitudes 1/(2n+1); more terms steepen its "
         "edges."
         "\n\n"
-        "MUSICAL USE: Modulation sets the number of odd harmonics from 2 to 10, turning a wobbling line into two "
-        "alternating plateaus of notes; Frequency sets the cycles per pass.",
+        "MUSICAL USE: Modulation sets the number of odd harmonics from 2 to 10, steadying two wobbling plateaus "
+        "into a clean alternation of high and low notes; Frequency sets the cycles per pass.",
 
         // 12 Chebyshev
-        "The Chebyshev polynomial T_n = cos(n*acos(x)) applied to a sine, the classic waveshaper: it multiplies "
-        "the sine's frequency exactly by the order n."
+        "The Chebyshev polynomial T_n = cos(n*acos(x)) applied to a sine, the classic waveshaper that multiplies "
+        "its frequency by the order n."
         "\n\n"
-        "MUSICAL USE: Modulation selects the order from 1 to 12, multiplying the cycles per pass, while Frequency "
-        "sets the base count and Warp bends the timing.",
+        "MUSICAL USE: Modulation sets the order from 1 to 12 and Frequency the base count; once their product "
+        "passes half the Steps, the cycles fold back into slower figures.",
 
         // 13 Golden Quasiperiodic
-        "A golden-ratio rotation: each step advances the phase by Frequency times phi, plus a second golden term, "
-        "wrapped into -1..1; it never repeats exactly."
+        "A golden-ratio rotation, repeated each pass: the phase moves Frequency times phi per step, plus a golden "
+        "term weighted by Warp, wrapped into -1..1."
         "\n\n"
-        "MUSICAL USE: Frequency sets the jump per step, Modulation the starting phase and Warp the weight of the "
-        "second term, for evenly spread melodies."
+        "MUSICAL USE: Frequency sets the jump: 1 spreads notes evenly, 5 and 8 creep up or down, 7 and 11 circle "
+        "short figures; Modulation offsets the phase."
     };
 
     const juce::StringArray geometryDescriptions {
@@ -117,8 +117,8 @@ namespace SystemCatalogueTexts
         "A circle stretched along one axis and squeezed along the other by the same factor, then rotated; pitch "
         "follows its vertical projection."
         "\n\n"
-        "MUSICAL USE: Aspect sets the axis ratio from 0.5x to 2x and Rotation tilts the ellipse, so one orbit "
-        "swings widely or stays near the held note as it turns.",
+        "MUSICAL USE: Aspect sets the axis ratio from 1:4 to 4:1; unrotated, settings above 50% narrow the swing "
+        "down to a quarter, those below keep it full; Rotation tilts it.",
 
         // 2 Parabola
         "The parabola y = 1 - 2x^2 traced left to right: the value rises to the vertex and falls back once per "
@@ -222,8 +222,8 @@ namespace SystemCatalogueTexts
         "The Lame curve |x|^p + |y|^p = 1. The exponent runs from 1.75, leaning toward a diamond, through a "
         "circle at 2 to a rounded square at 5.5."
         "\n\n"
-        "MUSICAL USE: Aspect sets the exponent, from a pointed contour with brief peaks to a squarish one that "
-        "dwells on its top and bottom notes; Rotation turns the corners.",
+        "MUSICAL USE: Aspect sets the exponent, from a contour barely sharper than a sine to a squarish one "
+        "dwelling on its top and bottom notes; Rotation turns the corners.",
 
         // 17 Fermat Spiral
         "Fermat's spiral r = sqrt(t): its radius grows quickly near the centre, then more and more slowly, "
@@ -234,10 +234,10 @@ namespace SystemCatalogueTexts
 
         // 18 Butterfly Curve
         "The butterfly curve r = exp(sin a) - 2*cos(4a) + sin^5((2a - pi)/24) at twice the scanned angle, scaled "
-        "by a fixed 4.8 that clips its largest lobes."
+        "by 4.8 so no lobe passes 0.86."
         "\n\n"
-        "MUSICAL USE: An intricate contour of wings and loops giving quick, irregular swings with flattened "
-        "peaks; Rotation and Scan choose which part is heard.",
+        "MUSICAL USE: Quick, irregular swings through wings and loops, nearly the same figure twice per scanned "
+        "turn; Rotation picks the highest lobes, Scan how often it plays.",
 
         // 19 Torus Knot
         "A torus knot seen from above: the path winds n times around the centre while its radius swings n-1 times "
