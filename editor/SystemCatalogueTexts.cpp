@@ -270,39 +270,39 @@ namespace SystemCatalogueTexts
         "the recurrence, for lines that wander before repeating.",
 
         // 3 Golden Ratio
-        "Multiples of the golden ratio wrapped into -1..1: each step adds Stride times phi to the phase, the most "
-        "evenly spreading rotation."
+        "Multiples of the golden ratio wrapped into -1..1: each step adds Stride times phi to the phase, "
+        "spreading most evenly at Stride 1."
         "\n\n"
-        "MUSICAL USE: Seed and Variant shift the starting phase and Stride sets the jump per step, giving "
-        "balanced, non-repeating melodies; Modulus has no effect.",
+        "MUSICAL USE: Stride 1 scatters the notes evenly, while Stride 5, 8 or 13 gives slow scale-wise ramps; "
+        "Seed and Variant shift the starting phase and Modulus has no effect.",
 
         // 4 Fibonacci Word
-        "The Fibonacci word, made by the substitution 0 -> 01, 1 -> 0 and read here from floor differences of "
-        "multiples of phi; ordered but never periodic."
+        "The Fibonacci word of the substitution 0 -> 01, 1 -> 0, read via floors of multiples of phi; it never "
+        "repeats, but each pass replays one stretch."
         "\n\n"
-        "MUSICAL USE: A two-note pattern with the low note about 1.6 times as common as the high; Seed shifts the "
-        "reading position and Stride skips through the word.",
+        "MUSICAL USE: Two notes; at Stride 1 the low one is about 1.6 times as common as the high, while Stride 5 "
+        "or 8 bunches them into runs; Seed shifts the start.",
 
         // 5 Thue-Morse
         "The Thue-Morse sequence: the parity of the number of 1 bits in the argument, the overlap-free pattern "
         "made by appending complements."
         "\n\n"
-        "MUSICAL USE: A two-note line that stays balanced yet never settles into a simple loop; Seed shifts the "
-        "starting position and Stride samples it more widely.",
+        "MUSICAL USE: An irregular two-note line; Stride 1 or a power of two keeps the notes nearly even, while "
+        "Stride 3 or 6 leans hard toward one; Seed shifts the start.",
 
         // 6 Prime Walk
-        "A walk stepping up at each prime and down at each composite among Seed, Seed+Stride, Seed+2*Stride and "
+        "A walk stepping up at each prime and down at any other number among Seed, Seed+Stride, Seed+2*Stride and "
         "so on, squashed into -1..1 by tanh."
         "\n\n"
-        "MUSICAL USE: Even Seed and Stride meet no primes past 2, so the line falls steadily, while other choices "
-        "give a meandering, mostly sinking path.",
+        "MUSICAL USE: Seed and Stride with a common factor meet at most one prime, so the line falls; others "
+        "mostly sink, but small Seeds with Stride 2 or 6 can climb.",
 
         // 7 GCD
         "The greatest common divisor of each argument with the modulus, scaled so gcd 1 gives -1 and gcd M gives "
         "+1."
         "\n\n"
-        "MUSICAL USE: Mostly the lowest note with accents on shared factors: a prime Modulus gives a sparse "
-        "two-note gate, 12 or 60 many levels; Seed and Stride set where accents fall.",
+        "MUSICAL USE: The lowest note wherever the argument shares no factor with Modulus; a prime Modulus adds a "
+        "rare top note, 12 or 60 accents rising with the shared factor; Seed and Stride place them.",
 
         // 8 Collatz
         "The 3n+1 iteration: even values halve, odd values become 3n+1. It produces irregular excursions before "
@@ -333,11 +333,11 @@ namespace SystemCatalogueTexts
         "Stride alternates low and high halves and an even one keeps to one half.",
 
         // 12 Ruler
-        "The ruler sequence: how many times 2 divides the argument, like the marks on a ruler; 0 for odd numbers, "
-        "higher at multiples of powers of two."
+        "The ruler sequence: how many times 2 divides the argument, like a ruler's marks: 0 for odd numbers, more "
+        "at higher powers of two."
         "\n\n"
-        "MUSICAL USE: A low line with accents in the binary hierarchy of a beat; Seed and Stride decide which "
-        "multiples are hit and Modulus folds the accent heights.",
+        "MUSICAL USE: A low line with accents in a beat's binary hierarchy; Seed and Stride choose the multiples "
+        "hit, and Modulus scales the accents, leaping and folding when small.",
 
         // 13 Pascal Parity
         "The parity of Pascal's triangle by Lucas' theorem: C(n,c) is odd when the bits of c are a subset of "
@@ -542,8 +542,8 @@ namespace SystemCatalogueTexts
         "A triangle from integer time: the counter is taken modulo twice the mask and the upper half mirrored, so "
         "the value climbs to the mask and back."
         "\n\n"
-        "MUSICAL USE: Mask sets the height of the roof and Stride the counting speed, giving rising and falling "
-        "digital arpeggios without the reset of Saw Modulo.",
+        "MUSICAL USE: Mask sets the roof and Stride the speed, for rising and falling arpeggios; a Mask not all "
+        "ones, such as 100, leaves only values made of its bits.",
 
         // 2 XOR Interference
         "Two modulo counters at different speeds, the time and the time times Stride, combined by XOR so their "
@@ -584,15 +584,15 @@ namespace SystemCatalogueTexts
         "The time shifted right by Shift A times the bits the time shares with Stride, masked; when they share no "
         "bits the result is zero."
         "\n\n"
-        "MUSICAL USE: Stride chooses which low bits open the pattern, giving off-beat stabs between rests on the "
-        "lowest note; Shift A sets the pitch layer and Mask its range.",
+        "MUSICAL USE: A zero plays the lowest note, which sounds, so Stride 1, 2 or 4 puts that note on at least "
+        "every other step; Shift A sets the pitch layer and Mask its range.",
 
         // 8 Bit Reverse
         "The low bits of the time, as many as the mask is wide, in reverse order, so the fastest-changing bit "
         "becomes the most significant one."
         "\n\n"
-        "MUSICAL USE: Small counting steps become wide leaps that spread the notes across the range; Mask sets "
-        "the bit width and Stride the counting step.",
+        "MUSICAL USE: Counting steps become wide leaps; an odd Stride spreads the notes over the range, an even "
+        "one keeps them in one half; Mask sets the bit width.",
 
         // 9 Sierpinski
         "A bitwise test (x AND y)==0. Across two dimensions it draws the Sierpinski triangle and creates fractal "
@@ -609,25 +609,25 @@ namespace SystemCatalogueTexts
         "binary-weighted leaps; Mask sets the range.",
 
         // 11 Rule 30
-        "The cellular automaton Rule 30, grown from one live cell for 1 to 24 generations; its row is read "
-        "through the mask, offset by Shift A."
+        "The cellular automaton Rule 30, grown from one live cell for 1 to 24 generations and read through the "
+        "mask at an offset of Shift A modulo 8."
         "\n\n"
-        "MUSICAL USE: Its random-looking growth gives restless lines that repeat every 24 steps; Shift B offsets "
-        "the generation, Shift A the read position and Mask the cells.",
+        "MUSICAL USE: Restless, random-looking lines whose generation counts 1 to 24 with the steps; Shift B "
+        "offsets the generation, Shift A the read offset, Mask the cells.",
 
         // 12 Rule 90
-        "The cellular automaton Rule 90, where each cell becomes the XOR of its neighbours; from one live cell it "
-        "grows Pascal's triangle modulo 2."
+        "The cellular automaton Rule 90, each cell the XOR of its two neighbours; from one live cell it grows "
+        "Pascal's triangle modulo 2."
         "\n\n"
-        "MUSICAL USE: Nested Sierpinski figures that thin out and fill in over a 24-step cycle; Shift B offsets "
-        "the generation, Shift A the read window and Mask the cells.",
+        "MUSICAL USE: Nested figures thinning and filling in as the generation counts 1 to 24 with the steps; "
+        "Shift B offsets the generation, Shift A the read offset, Mask the cells.",
 
         // 13 Popcount
         "The number of 1 bits of the time within the mask, divided by the mask's own bit count, so the value "
         "measures how full the masked bits are."
         "\n\n"
-        "MUSICAL USE: Mask sets the levels, one more than its set bits, giving stepped lines that hover mid-range "
-        "and rarely reach the extremes; Stride sets the pattern.",
+        "MUSICAL USE: Mask sets the levels, one more than its set bits; many set bits keep it mid-range, while "
+        "two or three often reach the extremes; Stride sets the pattern.",
 
         // 14 Bit Rotate
         "The low byte of the time rotated left by Shift A places, bits leaving the top re-entering at the bottom, "
@@ -647,8 +647,8 @@ namespace SystemCatalogueTexts
         "The cellular automaton Rule 110, capable of universal computation, grown from one live cell; its row's "
         "four bytes are XOR-folded and masked."
         "\n\n"
-        "MUSICAL USE: Structured, irregular growth gives lines between order and chaos that repeat every 24 "
-        "steps; Shift B offsets the generation and Mask selects the bits.",
+        "MUSICAL USE: Lines between order and chaos, the generation counting 1 to 24 with the steps; Shift B "
+        "offsets it, Mask picks the bits and Shift A is unused.",
 
         // 17 Morton Interleave
         "The Morton or Z-order code: the bits of Stride times the step index and of the time shifted right by "
@@ -661,8 +661,8 @@ namespace SystemCatalogueTexts
         "The time XORed with copies shifted right by Shift A, Shift B and 16 bits, a hash-like fold that lets "
         "slow high bits disturb fast low ones."
         "\n\n"
-        "MUSICAL USE: Dense, noisy-looking but repeatable textures; equal Shift A and Shift B cancel, leaving the "
-        "16-bit fold, while Mask sets the range and Stride the speed.",
+        "MUSICAL USE: Dense, noisy-looking, repeatable textures; equal Shift A and Shift B cancel, leaving nearly "
+        "the plain masked time; Mask sets the range, Stride the speed.",
 
         // 19 Dragon Turn
         "The turn sequence of the dragon curve, made by folding a strip repeatedly: the turn at t = Stride*index "
