@@ -468,11 +468,11 @@ namespace SystemCatalogueTexts
         "Iterations the starting depth; Energy has no effect.",
 
         // 11 Circle Map
-        "The sine circle map: a phase advanced each step by the winding Omega and bent by a sine coupling K, "
-        "which locks it into rhythms or, above 1, chaos."
+        "The sine circle map: a phase advanced by the winding Omega and bent by a sine coupling K that locks it "
+        "into cycles, or for some windings above 1, chaos."
         "\n\n"
-        "MUSICAL USE: Seed Y sets the winding and so the step between notes, Energy the coupling up to 1.35 that "
-        "locks or scrambles it, and Seed X the start.",
+        "MUSICAL USE: Seed Y sets the winding and so the step between notes, Energy the coupling up to 1.35, "
+        "locking more windings (near Seed Y 0.6 to one note).",
 
         // 12 Standard Map X
         "The Chirikov standard map, a kicked rotor: the momentum p gets a kick K*sin(theta) each step, then the "
@@ -506,22 +506,22 @@ namespace SystemCatalogueTexts
         "The x coordinate of the Rossler flow, which spirals outward in a plane until a spike in z folds it back, "
         "integrated in small Euler steps."
         "\n\n"
-        "MUSICAL USE: A smooth oscillation of slowly changing size, about one loop every twenty steps; Energy "
-        "sets c, the seeds the start and Iterations the phase.",
+        "MUSICAL USE: A smooth oscillation of slowly changing size, about one loop every twenty steps; the seeds "
+        "and Iterations set the phase, Energy (c) far less.",
 
         // 17 Rossler Y
         "The y coordinate of the Rossler flow. It circles with x in the spiral plane about a quarter turn behind, "
         "with the same growth and folding."
         "\n\n"
         "MUSICAL USE: The swelling oscillation of Rossler X about a quarter cycle later, a natural second voice; "
-        "Energy sets c, the seeds the start and Iterations the phase.",
+        "the seeds and Iterations set the phase, Energy far less.",
 
         // 18 Rossler Z
         "The z coordinate of the Rossler flow: it stays near zero for most of the orbit and spikes sharply when x "
         "grows large, folding the spiral back."
         "\n\n"
-        "MUSICAL USE: A low, steady line broken by occasional sudden peaks, suited to accents; Energy sets c, the "
-        "seeds set the start and Iterations the phase.",
+        "MUSICAL USE: A held low note whose bumps every 20 steps grow into peaks (the first at step 57 by "
+        "default, sooner with more Iterations); Energy matters little.",
 
         // 19 Sine Map
         "The sine map x(n+1) = a*sin(pi*x(n)), a smooth one-hump map that, like the logistic map, passes through "
