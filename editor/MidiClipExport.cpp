@@ -43,6 +43,13 @@ namespace
         return rounded < 1 ? 1 : juce::jmin (stepTicks, rounded);
     }
 
+    juce::File clipFolderIn (const juce::String& company)
+    {
+        return juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile (company)
+                   .getChildFile (clipFolderName);
+    }
+
     /** The numbering of a taken name, as juce::File::getNonexistentChildFile does it without brackets. */
     juce::String numberedClipName (const juce::String& prefix, int number)
     {
@@ -115,7 +122,16 @@ namespace
         return folder;
     }
 
-    FileDescriptor openExportFolder (bool create)
+    /** Where the temporary folder is shared, the first account to export holds the company folder
+        there and every other account is shut out of it: they keep their clips in a company folder
+        of their own beside it, named for the account.
+    */
+    juce::StringArray companyFolderNames()
+    {
+        return { companyFolderName, juce::String (companyFolderName) + "-" + juce::String ((juce::uint64) ::geteuid()) };
+    }
+
+    FileDescriptor openClipFolder (const juce::String& company, bool create)
     {
         const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
 
@@ -127,12 +143,28 @@ namespace
         if (! tempFolder.isValid())
             return FileDescriptor();
 
-        const auto company = openOwnFolder (tempFolder.get(), companyFolderName, create);
+        const auto companyFolder = openOwnFolder (tempFolder.get(), company.toRawUTF8(), create);
 
-        if (! company.isValid())
+        if (! companyFolder.isValid())
             return FileDescriptor();
 
-        return openOwnFolder (company.get(), clipFolderName, create);
+        return openOwnFolder (companyFolder.get(), clipFolderName, create);
+    }
+
+    struct OpenFolder
+    {
+        FileDescriptor descriptor;
+        juce::File path;
+    };
+
+    /** The first of this account's clip folders that it can use, made when missing with create. */
+    OpenFolder openExportFolder (bool create)
+    {
+        for (const auto& company : companyFolderNames())
+            if (auto folder = openClipFolder (company, create); folder.isValid())
+                return { std::move (folder), clipFolderIn (company) };
+
+        return { FileDescriptor(), juce::File() };
     }
 
     bool writeAll (int fd, const juce::MemoryBlock& data) noexcept
@@ -161,14 +193,14 @@ namespace
     {
         const auto folder = openExportFolder (true);
 
-        if (! folder.isValid())
+        if (! folder.descriptor.isValid())
             return {};
 
         // the first name nobody holds, where anything already at a path (a file, a link) counts as taken
         for (int number = 1; number < 100000; ++number)
         {
             const auto name = numberedClipName (prefix, number);
-            FileDescriptor clip (::openat (folder.get(), name.toRawUTF8(),
+            FileDescriptor clip (::openat (folder.descriptor.get(), name.toRawUTF8(),
                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                            S_IRUSR | S_IWUSR));
 
@@ -181,18 +213,24 @@ namespace
             }
 
             if (writeAll (clip.get(), data) && clip.close())
-                return exportFolder().getChildFile (name);
+                return folder.path.getChildFile (name);
 
-            ::unlinkat (folder.get(), name.toRawUTF8(), 0);
+            ::unlinkat (folder.descriptor.get(), name.toRawUTF8(), 0);
             return {};
         }
 
         return {};
     }
 
-    bool isExportFolderUsable()
+    juce::Array<juce::File> usableExportFolders()
     {
-        return openExportFolder (false).isValid();
+        juce::Array<juce::File> folders;
+
+        for (const auto& company : companyFolderNames())
+            if (openClipFolder (company, false).isValid())
+                folders.add (clipFolderIn (company));
+
+        return folders;
     }
    #else
     // The user's temporary folder is private to the user here.
@@ -230,9 +268,12 @@ namespace
         return {};
     }
 
-    bool isExportFolderUsable()
+    juce::Array<juce::File> usableExportFolders()
     {
-        return exportFolder().isDirectory();
+        if (exportFolder().isDirectory())
+            return { exportFolder() };
+
+        return {};
     }
    #endif
 }
@@ -320,9 +361,7 @@ juce::String clipNamePrefix (const MathScopeSnapshot& snapshot)
 
 juce::File exportFolder()
 {
-    return juce::File::getSpecialLocation (juce::File::tempDirectory)
-               .getChildFile (companyFolderName)
-               .getChildFile (clipFolderName);
+    return clipFolderIn (companyFolderName);
 }
 
 juce::File writeMidiClip (const MathScopeSnapshot& snapshot)
@@ -337,14 +376,12 @@ juce::File writeMidiClip (const MathScopeSnapshot& snapshot)
 
 void purgeOldExports()
 {
-    // a folder that is not this user's own is left alone, whatever it holds
-    if (! isExportFolderUsable())
-        return;
-
     const auto oldest = juce::Time::currentTimeMillis() - maximumClipAgeMs;
 
-    for (const auto& clip : exportFolder().findChildFiles (juce::File::findFiles, false, "*.mid"))
-        if (clip.getLastModificationTime().toMilliseconds() < oldest)
-            clip.deleteFile();
+    // a folder that is not this user's own is left alone, whatever it holds
+    for (const auto& folder : usableExportFolders())
+        for (const auto& clip : folder.findChildFiles (juce::File::findFiles, false, "*.mid"))
+            if (clip.getLastModificationTime().toMilliseconds() < oldest)
+                clip.deleteFile();
 }
 }

@@ -51,9 +51,11 @@ namespace MidiClipExport
 
     /** Writes the snapshot's clip as a new file in the export folder and returns it; returns an
         empty file when there is nothing to export or anything failed (no partial file is left).
+        Where the temporary folder is shared by the machine's accounts and the export folder is
+        not this account's own, the clip goes to a folder of the account's own beside it.
     */
     juce::File writeMidiClip (const MathScopeSnapshot& snapshot);
 
-    /** Deletes the clips in the export folder that are older than maximumClipAgeMs. */
+    /** Deletes the clips older than maximumClipAgeMs in this account's export folders. */
     void purgeOldExports();
 }

@@ -417,17 +417,6 @@ namespace
         EXPECT_FALSE (companyFolder().exists());
     }
 
-    TEST_F (MidiClipExportFolder, PlainFileWhereTheFolderShouldBeMakesEveryExportFail)
-    {
-        ASSERT_TRUE (companyFolder().createDirectory());
-        ASSERT_TRUE (clipFolder().replaceWithText ("not a folder"));
-
-        EXPECT_EQ (MidiClipExport::writeMidiClip (makeSnapshot ({ 60 })), juce::File());
-        EXPECT_EQ (MidiClipExport::writeMidiClip (makeSnapshot ({ 62 })), juce::File());
-        EXPECT_EQ (clipFolder().loadFileAsString(), "not a folder");
-        EXPECT_EQ (companyFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
-    }
-
     //==============================================================================
     /** Reads a clip back with the framework's own MIDI file reader. */
     std::vector<ReadNote> readWithJuce (const juce::File& file, int& ticksPerQuarter)
@@ -652,52 +641,164 @@ for path in sys.argv[1:]:
         EXPECT_EQ (permissionsOf (clipFolder()), 0700);
     }
 
-    TEST_F (MidiClipExportFolder, LinkedFoldersAreRefused)
+    /** What can stand where a folder of the export should be. */
+    enum class Obstacle { plainFile, linkToFolder, folderOfAnotherUser };
+
+    struct ObstacleCase
     {
-        const auto elsewhere = temporary.folder.getChildFile ("elsewhere");
-        ASSERT_TRUE (elsewhere.createDirectory());
-        const auto oldClip = elsewhere.getChildFile ("old.mid");
+        Obstacle obstacle;
+        bool atClipFolder;      // in place of "Lyrandel MIDI" rather than of the company folder
+        const char* name;
+    };
+
+    std::ostream& operator<< (std::ostream& os, const ObstacleCase& c)    { return os << c.name; }
+
+    const ObstacleCase obstacleCases[] {
+        { Obstacle::plainFile, false, "PlainFileAsCompanyFolder" },
+        { Obstacle::plainFile, true, "PlainFileAsClipFolder" },
+        { Obstacle::linkToFolder, false, "LinkAsCompanyFolder" },
+        { Obstacle::linkToFolder, true, "LinkAsClipFolder" },
+        { Obstacle::folderOfAnotherUser, false, "CompanyFolderOfAnotherUser" },
+        { Obstacle::folderOfAnotherUser, true, "ClipFolderOfAnotherUser" },
+    };
+
+    /** The temporary folder shared by every account, as Linux has it: the export folder there
+        may be unusable for this account, which then keeps its clips in a folder of its own.
+    */
+    class MidiClipSharedTemporaryFolder : public MidiClipExportFolder
+    {
+    protected:
+        juce::File ownCompanyFolder() const
+        {
+            return temporary.folder.getChildFile ("Halvren Audio-" + juce::String ((juce::uint64) ::geteuid()));
+        }
+
+        juce::File ownClipFolder() const        { return ownCompanyFolder().getChildFile ("Lyrandel MIDI"); }
+
+        /** Puts the obstacle in place of the company folder (or of the clip folder in it); whatever
+            lies behind it holds a clip two days old that no export or purge may touch.
+        */
+        void block (const juce::File& company, const ObstacleCase& c)
+        {
+            const auto at = c.atClipFolder ? company.getChildFile ("Lyrandel MIDI") : company;
+
+            if (c.atClipFolder)
+            {
+                ASSERT_TRUE (company.createDirectory());
+            }
+
+            if (c.obstacle == Obstacle::plainFile)
+            {
+                ASSERT_TRUE (at.replaceWithText ("not a folder"));
+                return;
+            }
+
+            const auto real = c.obstacle == Obstacle::linkToFolder
+                                  ? temporary.folder.getChildFile ("elsewhere").getNonexistentChildFile ("folder", {})
+                                  : at;
+            const auto oldClip = (c.atClipFolder ? real : real.getChildFile ("Lyrandel MIDI")).getChildFile ("old.mid");
+            ASSERT_TRUE (oldClip.create());
+            setAge (oldClip, 48.0);
+
+            if (c.obstacle == Obstacle::linkToFolder)
+            {
+                ASSERT_TRUE (real.createSymbolicLink (at, false));
+            }
+            else
+            {
+                ASSERT_EQ (::chown (at.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+            }
+        }
+
+        void skipWithoutOwnership (const ObstacleCase& c)
+        {
+            if (c.obstacle == Obstacle::folderOfAnotherUser && ::geteuid() != 0)
+                GTEST_SKIP() << "only the superuser can hand a folder to another user";
+        }
+
+        /** Every path under the temporary folder (links not followed) with its size, owner and kind. */
+        juce::StringArray everythingOutside (const juce::File& excluded) const
+        {
+            juce::StringArray entries;
+
+            for (const auto& entry : juce::RangedDirectoryIterator (temporary.folder, true, "*",
+                                                                    juce::File::findFilesAndDirectories
+                                                                        | juce::File::ignoreHiddenFiles, juce::File::FollowSymlinks::no))
+            {
+                const auto file = entry.getFile();
+
+                if (file == excluded || file.isAChildOf (excluded))
+                    continue;
+
+                struct stat info {};
+                ::lstat (file.getFullPathName().toRawUTF8(), &info);
+                entries.add (file.getRelativePathFrom (temporary.folder) + " " + juce::String ((int) (info.st_mode & S_IFMT))
+                             + " " + juce::String ((juce::int64) info.st_size) + " " + juce::String ((int) info.st_uid));
+            }
+
+            entries.sort (false);
+            return entries;
+        }
+    };
+
+    class MidiClipObstacle : public MidiClipSharedTemporaryFolder,
+                             public ::testing::WithParamInterface<ObstacleCase> {};
+
+    TEST_P (MidiClipObstacle, UnusableExportFolderSendsTheClipToTheAccountsOwn)
+    {
+        skipWithoutOwnership (GetParam());
+        block (companyFolder(), GetParam());
+        const auto before = everythingOutside (ownCompanyFolder());
+
+        const auto clip = MidiClipExport::writeMidiClip (makeSnapshot ({ 60, -1, 64 }));
+
+        EXPECT_EQ (clip, ownClipFolder().getChildFile ("Lyrandel_Waves_Sine_C3_3steps.mid"));
+        EXPECT_EQ (readBytes (clip), toBytes (MidiClipExport::createClipData (makeSnapshot ({ 60, -1, 64 }))));
+        EXPECT_EQ (permissionsOf (ownCompanyFolder()), 0700);
+        EXPECT_EQ (permissionsOf (ownClipFolder()), 0700);
+        EXPECT_EQ (permissionsOf (clip), 0600);
+
+        // the purge clears old clips from the account's folder, and never reaches behind the obstacle
+        const auto oldClip = ownClipFolder().getChildFile ("old.mid");
         ASSERT_TRUE (oldClip.create());
         setAge (oldClip, 48.0);
-
-        // the clip folder a link to another folder
-        ASSERT_TRUE (companyFolder().createDirectory());
-        ASSERT_TRUE (elsewhere.createSymbolicLink (clipFolder(), false));
-        EXPECT_EQ (MidiClipExport::writeMidiClip (makeSnapshot ({ 60 })), juce::File());
         MidiClipExport::purgeOldExports();
-        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
-        EXPECT_TRUE (oldClip.existsAsFile());
 
-        // the company folder a link to a folder that holds a real clip folder
-        ASSERT_TRUE (companyFolder().deleteRecursively (false));
-        ASSERT_TRUE (elsewhere.getChildFile ("Lyrandel MIDI").createDirectory());
-        ASSERT_TRUE (elsewhere.getChildFile ("Lyrandel MIDI/old.mid").create());
-        setAge (elsewhere.getChildFile ("Lyrandel MIDI/old.mid"), 48.0);
-        ASSERT_TRUE (elsewhere.createSymbolicLink (companyFolder(), false));
-        EXPECT_EQ (MidiClipExport::writeMidiClip (makeSnapshot ({ 60 })), juce::File());
-        MidiClipExport::purgeOldExports();
-        EXPECT_EQ (elsewhere.getChildFile ("Lyrandel MIDI").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+        EXPECT_FALSE (oldClip.exists());
+        EXPECT_TRUE (clip.existsAsFile());
+        EXPECT_EQ (everythingOutside (ownCompanyFolder()), before);
     }
 
-    TEST_F (MidiClipExportFolder, FolderOfAnotherUserIsRefused)
+    TEST_P (MidiClipObstacle, UnusableOwnFolderIsRefusedInTurn)
     {
-        if (::geteuid() != 0)
-            GTEST_SKIP() << "only the superuser can hand a folder to another user";
+        skipWithoutOwnership (GetParam());
+        ASSERT_TRUE (companyFolder().replaceWithText ("not a folder"));
+        block (ownCompanyFolder(), GetParam());
+        const auto before = everythingOutside ({});
 
-        ASSERT_TRUE (clipFolder().createDirectory());
-        const auto oldClip = clipFolder().getChildFile ("old.mid");
+        EXPECT_EQ (MidiClipExport::writeMidiClip (makeSnapshot ({ 60 })), juce::File());
+        MidiClipExport::purgeOldExports();
+
+        EXPECT_EQ (everythingOutside ({}), before);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Obstacles, MidiClipObstacle, ::testing::ValuesIn (obstacleCases),
+                              [] (const auto& test) { return std::string (test.param.name); });
+
+    TEST_F (MidiClipSharedTemporaryFolder, UsableExportFolderIsUsedEvenBesideTheAccountsOwn)
+    {
+        ASSERT_TRUE (ownClipFolder().createDirectory());
+        const auto oldClip = ownClipFolder().getChildFile ("old.mid");
         ASSERT_TRUE (oldClip.create());
         setAge (oldClip, 48.0);
 
-        for (const auto& folder : { clipFolder(), companyFolder() })
-        {
-            ASSERT_EQ (::chown (folder.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+        EXPECT_EQ (MidiClipExport::writeMidiClip (makeSnapshot ({ 60 })),
+                   clipFolder().getChildFile ("Lyrandel_Waves_Sine_C3_1steps.mid"));
 
-            EXPECT_EQ (MidiClipExport::writeMidiClip (makeSnapshot ({ 60 })), juce::File()) << folder.getFileName();
-            MidiClipExport::purgeOldExports();
-            EXPECT_TRUE (oldClip.existsAsFile()) << folder.getFileName();
-            EXPECT_EQ (clipFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
-        }
+        // clips left in the account's own folder from a time the shared one was taken still age out
+        MidiClipExport::purgeOldExports();
+        EXPECT_FALSE (oldClip.exists());
+        EXPECT_EQ (ownClipFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
     }
 
     TEST_F (MidiClipExportFolder, WhateverHoldsTheClipsNameIsNeverWrittenThrough)
