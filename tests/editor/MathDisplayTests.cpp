@@ -6,6 +6,10 @@
 
 #include <memory>
 
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <unistd.h>
+#endif
+
 using mathviews::makeSnapshot;
 
 namespace
@@ -345,6 +349,23 @@ namespace
         EXPECT_FALSE (view->isDraggingClip());
         EXPECT_EQ (view->getDragButtonText(), "DRAG ME");
     }
+
+   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    TEST_F (MathDisplayMouse, ExportThatFailsOffersNothingAndLeavesTheButtonIdle)
+    {
+        // neither the export folder nor the account's own one beside it can be made
+        for (const auto& company : { juce::String ("Halvren Audio"), "Halvren Audio-" + juce::String ((juce::uint64) ::geteuid()) })
+            ASSERT_TRUE (temporary.folder.getChildFile (company).replaceWithText ("not a folder"));
+
+        mathviews::runUntilReady (processor);
+        press (buttonCentre);
+        dragTo (buttonCentre + juce::Point<float> (10.0f, 0.0f));
+
+        EXPECT_EQ (drag.calls, 0);
+        EXPECT_FALSE (view->isDraggingClip());
+        EXPECT_EQ (view->getDragButtonText(), "DRAG ME");
+    }
+   #endif
 
     TEST_F (MathDisplayMouse, DragFinishingAfterTheViewIsGoneDoesNothing)
     {
