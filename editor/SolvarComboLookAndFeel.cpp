@@ -1,5 +1,51 @@
 #include "SolvarComboLookAndFeel.h"
 
+namespace
+{
+    /** A box's text label. The box places and sizes its text only when it is resized; the text
+        changes with every choice, so the label asks for its place and font again then.
+    */
+    class ComboBoxText final : public juce::Label
+    {
+        void textWasChanged() override
+        {
+            if (auto* box = dynamic_cast<juce::ComboBox*> (getParentComponent()))
+                box->getLookAndFeel().positionComboBoxText (*box, *this);
+        }
+    };
+
+    /** The font itself where the text fits the width at it, else the same font just low enough. */
+    juce::Font fontThatFits (const juce::Font& font, const juce::String& text, float width)
+    {
+        const auto trimmed = text.trim();
+        const auto natural = juce::GlyphArrangement::getStringWidth (font, trimmed);
+
+        if (natural <= width)
+            return font;
+
+        // Advances grow with the height, so the ratio lands on the fit or a hair above it.
+        auto fitted = font.withHeight (font.getHeight() * width / natural);
+
+        while (fitted.getHeight() > 1.0f && juce::GlyphArrangement::getStringWidth (fitted, trimmed) > width)
+            fitted = fitted.withHeight (fitted.getHeight() - 0.05f);
+
+        return fitted;
+    }
+}
+
+juce::Label* SolvarComboLookAndFeel::createComboBoxTextBox (juce::ComboBox&)
+{
+    return new ComboBoxText();
+}
+
+void SolvarComboLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
+{
+    LookAndFeel_V4::positionComboBoxText (box, label);
+
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    label.setFont (fontThatFits (label.getFont(), label.getText(), (float) area.getWidth()));
+}
+
 void SolvarComboLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     juce::ColourGradient gradient (juce::Colour::fromRGBA (13, 17, 24, 250), 0.0f, 0.0f,

@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "editor/EditorLayout.h"
+#include "editor/SystemCatalogue.h"
 
 using namespace EditorTestSupport;
 
@@ -195,6 +196,108 @@ namespace
             ASSERT_NE (overlay, nullptr);
             EXPECT_EQ (overlay->getBoundsInParent(), editor->getLocalBounds());
             EXPECT_TRUE (overlay->getTransform().isIdentity());
+        }
+    }
+
+    //==============================================================================
+    /** Whether a choice box's current text, as its label draws it, reads in full: measured with
+        the font and text area the look-and-feel draws it in, through JUCE's own fitting, no glyph
+        may be squeezed or left out. Text that fits at the base class's font must keep that font.
+    */
+    ::testing::AssertionResult choiceReadsInFull (juce::ComboBox& box)
+    {
+        juce::Label* label = nullptr;
+
+        for (auto* c : box.getChildren())
+            if (auto* l = dynamic_cast<juce::Label*> (c))
+                label = l;
+
+        if (label == nullptr)
+            return ::testing::AssertionFailure() << "the box has no text label";
+
+        auto& lf = dynamic_cast<juce::LookAndFeel_V2&> (label->getLookAndFeel());
+        const auto font = lf.getLabelFont (*label);
+        const auto area = lf.getLabelBorderSize (*label).subtractedFrom (label->getLocalBounds()).toFloat();
+        const auto text = label->getText();
+
+        juce::GlyphArrangement natural, drawn;
+        natural.addLineOfText (font, text, 0.0f, 0.0f);
+        drawn.addFittedText (font, text, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                             label->getJustificationType(), juce::jmax (1, (int) (area.getHeight() / font.getHeight())),
+                             label->getMinimumHorizontalScale());
+
+        const auto failure = [&]
+        {
+            return ::testing::AssertionFailure() << "\"" << text << "\" at font height " << font.getHeight()
+                                                 << ", width " << natural.getBoundingBox (0, -1, true).getWidth()
+                                                 << " in a text area " << area.getWidth() << " wide: ";
+        };
+
+        if (drawn.getNumGlyphs() != natural.getNumGlyphs())
+            return failure() << "drawn shortened";
+
+        for (int i = 0; i < drawn.getNumGlyphs(); ++i)
+        {
+            const auto& d = drawn.getGlyph (i);
+            const auto& n = natural.getGlyph (i);
+
+            if (d.getCharacter() != n.getCharacter() || std::abs ((d.getRight() - d.getLeft()) - (n.getRight() - n.getLeft())) > 0.001f)
+                return failure() << "drawn squeezed";
+        }
+
+        const auto bounds = drawn.getBoundingBox (0, -1, true);
+
+        if (bounds.getX() < area.getX() - 0.01f || bounds.getRight() > area.getRight() + 0.01f)
+            return failure() << "drawn outside its area";
+
+        juce::LookAndFeel_V4 base;
+        const auto baseFont = base.getComboBoxFont (box);
+
+        if (juce::GlyphArrangement::getStringWidth (baseFont, text) <= area.getWidth() && font != baseFont)
+            return failure() << "shrunk although it fits at height " << baseFont.getHeight();
+
+        return ::testing::AssertionSuccess();
+    }
+
+    TEST_F (PageTest, EveryChoiceOfEveryBoxReadsInFullAtEverySize)
+    {
+        const auto children = Access::children (*editor);
+        auto& selector = Access::systemSelector (*editor);
+
+        const auto checkEveryItem = [&] (const juce::String& name, juce::ComboBox& box)
+        {
+            for (int i = 0; i < box.getNumItems(); ++i)
+            {
+                box.setSelectedItemIndex (i, juce::dontSendNotification);
+                EXPECT_TRUE (choiceReadsInFull (box)) << name;
+            }
+        };
+
+        for (auto [w, h] : { std::pair { 885, 579 }, std::pair { 1180, 772 }, std::pair { 1770, 1158 } })
+        {
+            editor->setSize (w, h);
+
+            for (int p = 0; p < 10; ++p)
+            {
+                SCOPED_TRACE ("page " + juce::String (p) + " at " + juce::String (w) + " x " + juce::String (h));
+                editor->selectPage (p);
+
+                for (auto& [name, child] : children)
+                    if (auto* box = dynamic_cast<juce::ComboBox*> (child); box != nullptr && box != &selector && box->isVisible())
+                        checkEveryItem (name, *box);
+
+                // The selector holds the current family's system names.
+                if (selector.isVisible())
+                {
+                    for (int family = 0; family < 5; ++family)
+                    {
+                        setPlain ("mathFamily", (float) family);
+                        tick();
+                        ASSERT_EQ (selector.getItemText (0), SystemCatalogue::systemNames (family)[0]);
+                        checkEveryItem ("systemSelector", selector);
+                    }
+                }
+            }
         }
     }
 
