@@ -3,6 +3,8 @@
 
 #include "PageRendering.h"
 
+#include "editor/SystemCatalogue.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <iostream>
@@ -11,9 +13,50 @@ namespace
 {
     int usage()
     {
-        std::cerr << "usage: lyrandel-render-pages --out DIR\n"
-                     "  renders the ten pages at 885 x 579, 1180 x 772 and 1770 x 1158 into DIR as PNG files\n";
+        std::cerr << "usage: lyrandel-render-pages --out DIR [--widest-choices]\n"
+                     "  renders the ten pages at 885 x 579, 1180 x 772 and 1770 x 1158 into DIR as PNG files\n"
+                     "  --widest-choices: every choice box shows its widest choice, the system selector the\n"
+                     "                    widest system name (its family's on the family pages)\n";
         return 2;
+    }
+
+    void setChoice (LyrandelAudioProcessor& processor, const juce::String& parameterId, int index)
+    {
+        if (auto* parameter = processor.parameterTree.getParameter (parameterId))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
+    }
+
+    /** Every box's parameter set to the choice whose text is widest, and the family to the one
+        with the widest system name, so that the selector shows it.
+    */
+    void selectWidestChoices (LyrandelAudioProcessor& processor)
+    {
+        const juce::Font font (juce::FontOptions (16.0f));
+        const auto width = [&] (const juce::String& text) { return juce::GlyphArrangement::getStringWidth (font, text); };
+        float widestSystem = 0.0f;
+        int widestFamily = 0;
+
+        for (auto& row : ParameterBindings::comboTable())
+        {
+            int widest = 0;
+
+            for (int i = 1; i < row.items.size(); ++i)
+                if (width (row.items[i]) > width (row.items[widest]))
+                    widest = i;
+
+            setChoice (processor, row.parameterId, widest);
+
+            for (int family = 0; family < 5; ++family)
+            {
+                if (row.parameterId == SystemCatalogue::systemParameterId (family) && width (row.items[widest]) > widestSystem)
+                {
+                    widestSystem = width (row.items[widest]);
+                    widestFamily = family;
+                }
+            }
+        }
+
+        setChoice (processor, "mathFamily", widestFamily);
     }
 
     juce::String fileNameFor (int page, juce::Rectangle<int> size)
@@ -28,6 +71,7 @@ namespace
 int main (int argc, char** argv)
 {
     juce::File outFolder;
+    bool widestChoices = false;
 
     for (int i = 1; i < argc; ++i)
     {
@@ -35,6 +79,8 @@ int main (int argc, char** argv)
 
         if (argument == "--out" && i + 1 < argc)
             outFolder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[++i]);
+        else if (argument == "--widest-choices")
+            widestChoices = true;
         else
             return usage();
     }
@@ -62,6 +108,10 @@ int main (int argc, char** argv)
         {
             for (int page = 0; page < LyrandelAudioProcessorEditor::numPages; ++page)
             {
+                // A family page selects its own family after this; the other pages keep the widest names' family.
+                if (widestChoices)
+                    selectWidestChoices (processor);
+
                 // A family tab selects its family: let the engine follow before the views are drawn.
                 window.selectPage (page);
                 PageRendering::runBlocks (processor, 60);
