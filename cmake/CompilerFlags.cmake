@@ -5,12 +5,6 @@ target_compile_options(lyrandel_flags INTERFACE
     -ffp-contract=off -fno-fast-math
     -Wall -Wextra -Wno-unused-parameter)
 
-# The voice lanes' vector types pass only between forced-inline functions, never across
-# an ABI, so GCC's note that AVX vectors would change one is noise.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(lyrandel_flags INTERFACE -Wno-psabi)
-endif()
-
 # Sanitizer builds: -DLYRANDEL_SANITIZE=address,undefined or =thread. JUCE's module
 # sources are compiled unoptimised there, which keeps a cold sanitizer build to a few
 # minutes. Address and undefined-behaviour checks are left out of JUCE (the runtime still

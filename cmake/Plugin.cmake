@@ -26,6 +26,13 @@ file(GLOB_RECURSE lyrandel_editor_sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/editor/*.h")
 
 target_sources(Lyrandel PRIVATE ${lyrandel_processor_sources} ${lyrandel_editor_sources})
+
+# The AVX-512 lanes keep to 256-bit registers: GCC takes that in the unit's target, Clang
+# only as an option (it tunes the vectoriser and adds no instructions).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/processor/voices/VoiceLaneKernelsAvx512.cpp"
+        PROPERTIES COMPILE_OPTIONS -mprefer-vector-width=256)
+endif()
 target_include_directories(Lyrandel PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 
 target_compile_definitions(Lyrandel

@@ -6,15 +6,16 @@
 #include <cstdint>
 #include <cstring>
 
-/* The arithmetic of the voices, shared by the engine and its lane loops, written once for
-   a single voice and for a group of lanes (see LaneVectors.h). The lane loops are built
-   for more than one instruction set (see VoiceLaneKernels); these functions are forced
-   inline so that each build of a loop compiles them for its own set, and no copy built
-   for one set can be linked into the other.
+/* The arithmetic of the voices, shared by the engine, its filter and its lane loops,
+   written once for a single voice and for a group of lanes (see LaneVectors.h). The lane
+   loops are built for more than one instruction set: like LaneVectors.h, this is defined
+   in the namespace of the set its translation unit builds for (see LaneTargets.h).
 */
 #include "LaneVectors.h"
 
 namespace lyrandel::lanes
+{
+inline namespace LYRANDEL_LANE_TARGET
 {
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
@@ -79,6 +80,57 @@ LYRANDEL_LANE_INLINE float saturate (float x) noexcept
     return saturate (x, 1.0f, 253.0f);
 }
 
+//==============================================================================
+// The filter's coefficients (see TptFilter), for one stage or a group of lanes.
+
+/** How far the cutoff may move from the cached one before the coefficients are recomputed. */
+template <typename F>
+LYRANDEL_LANE_INLINE F cutoffTolerance (F cachedCutoff) noexcept
+{
+    const auto relative = 0.001f * absolute (cachedCutoff);
+    return select (relative < splat<F> (0.25f), splat<F> (0.25f), relative);
+}
+
+/** tan (x) for x in 0 .. 0.475 pi, to a few float steps: vectorised where libm's is not.
+    Above pi/4 it is 1 / tan (pi/2 - x), with pi/2 in two parts so that pi/2 - x keeps
+    the precision x has; below, an odd polynomial. */
+template <typename F>
+LYRANDEL_LANE_INLINE F tangent (F x) noexcept
+{
+    const auto reflected = x > splat<F> (0.785398185f);
+    const auto y = select (reflected, (splat<F> (1.57079637f) - x) + splat<F> (-4.37113883e-8f), x);
+    const auto z = y * y;
+    const auto p = polynomial (z, 9.38540185543e-3f, 3.11992232697e-3f, 2.44301354525e-2f, 5.34112807005e-2f,
+                               1.33387994085e-1f, 3.33331568548e-1f);
+    const auto t = (p * z) * y + y;
+    return select (reflected, 1.0f / t, t);
+}
+
+/** The prewarped integrator gain g = tan (pi fc / sample rate) of a limited cutoff. */
+template <typename F>
+LYRANDEL_LANE_INLINE F warpedGain (F fc, double sampleRate) noexcept
+{
+    return tangent (3.14159274f * fc / (float) sampleRate);
+}
+
+/** The coefficients for a prewarped gain and a resonance within 0 .. 1. */
+template <typename F>
+struct FilterCoefficients
+{
+    F a1, a2, a3;
+    float k;
+};
+
+template <typename F>
+LYRANDEL_LANE_INLINE FilterCoefficients<F> coefficientsFor (F g, float r) noexcept
+{
+    const auto k = 2.0f - 1.84f * r;
+    const auto a1 = 1.0f / ((k + g) * g + 1.0f);
+    const auto a2 = a1 * g;
+    return { a1, a2, a2 * g, k };
+}
+
+//==============================================================================
 /** The limits the voices' arithmetic holds values within, as lanes of F. */
 template <typename F>
 struct LaneLimits
@@ -151,4 +203,5 @@ LYRANDEL_LANE_INLINE F filterStep (F x, F& ic1eq, F& ic2eq, F a1, F a2, F a3, F 
     else
         return low;
 }
+} // namespace LYRANDEL_LANE_TARGET
 } // namespace lyrandel::lanes

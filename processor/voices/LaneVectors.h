@@ -17,7 +17,23 @@
    lane goes through the same IEEE operations as the scalar form.
 
    The scalar overloads let the arithmetic in LaneMath.h serve one voice as well.
+
+   Everything here is defined in the namespace of the instruction set the including
+   translation unit builds for (see LaneTargets.h): baseline, unless it names another.
 */
+#include "LaneTargets.h"
+
+#ifndef LYRANDEL_LANE_TARGET
+ #define LYRANDEL_LANE_TARGET baseline
+#endif
+
+#ifndef LYRANDEL_LANE_TARGET_HAS_AVX
+ #define LYRANDEL_LANE_TARGET_HAS_AVX 0
+#endif
+
+// a unit for a wider set must not have seen these headers before its region opens
+#define LYRANDEL_LANE_HEADERS_INCLUDED 1
+
 #if defined (__has_feature)
  #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer)
   #define LYRANDEL_SANITIZED_BUILD 1
@@ -44,12 +60,6 @@
  #define LYRANDEL_NATIVE_LANE_VECTORS 0
 #endif
 
-#if LYRANDEL_NATIVE_LANE_VECTORS && ! defined (LYRANDEL_SANITIZED_BUILD) && (defined (__x86_64__) || defined (__i386__))
- #define LYRANDEL_VECTOR_TEST 1
-#else
- #define LYRANDEL_VECTOR_TEST 0
-#endif
-
 #if defined (__has_builtin)
  #if __has_builtin (__builtin_shufflevector)
   #define LYRANDEL_HAS_SHUFFLEVECTOR 1
@@ -61,6 +71,8 @@
 #endif
 
 namespace lyrandel::lanes
+{
+inline namespace LYRANDEL_LANE_TARGET
 {
 template <typename V>
 constexpr bool isScalar = std::is_arithmetic_v<V>;
@@ -93,18 +105,6 @@ template <typename P, size_t K> struct IsParts<Parts<P, K>> : std::true_type {};
 template <typename V>
 using PartOf = std::decay_t<decltype (std::declval<V>().part[0])>;
 
-/** Parts made one by one: part i is make (i). */
-template <typename V, typename Make>
-LYRANDEL_LANE_INLINE V fromParts (Make make) noexcept
-{
-    V r;
-
-    for (size_t i = 0; i < sizeof (r.part) / sizeof (r.part[0]); ++i)
-        r.part[i] = make (i);
-
-    return r;
-}
-
 /** A comparison's result as a mask: all bits set where true. */
 template <typename T, typename C>
 LYRANDEL_LANE_INLINE auto asMask (C compared) noexcept
@@ -115,20 +115,25 @@ LYRANDEL_LANE_INLINE auto asMask (C compared) noexcept
         return compared;
 }
 
-template <typename P, size_t K, typename Op>
-LYRANDEL_LANE_INLINE auto partwise (const Parts<P, K>& a, const Parts<P, K>& b, Op op) noexcept
-{
-    return fromParts<Parts<decltype (op (a.part[0], b.part[0])), K>> ([&] (size_t i) { return op (a.part[i], b.part[i]); });
-}
-
 template <typename V, typename S>
 LYRANDEL_LANE_INLINE V splat (S x) noexcept;
 
-#define LYRANDEL_PARTS_OPERATOR(op, expression)                                                                 \
+// Parts go part by part through named functions, never lambdas: a lambda's body is
+// compiled for the options in force where its template is instantiated, which need not
+// be its instruction set's, and a vector passed to it would then change its ABI.
+#define LYRANDEL_PARTS_OPERATOR(op, name, expression)                                                           \
+    template <typename P>                                                                                       \
+    LYRANDEL_LANE_INLINE auto name (P x, P y) noexcept                                                          \
+    {                                                                                                           \
+        return expression;                                                                                      \
+    }                                                                                                           \
     template <typename P, size_t K>                                                                             \
     LYRANDEL_LANE_INLINE auto operator op (const Parts<P, K>& a, const Parts<P, K>& b) noexcept                 \
     {                                                                                                           \
-        return partwise (a, b, [] (P x, P y) { return expression; });                                           \
+        Parts<decltype (name (a.part[0], b.part[0])), K> r;                                                     \
+        for (size_t i = 0; i < K; ++i)                                                                          \
+            r.part[i] = name (a.part[i], b.part[i]);                                                            \
+        return r;                                                                                               \
     }                                                                                                           \
     template <typename P, size_t K, typename S, typename = std::enable_if_t<isScalar<S>>>                       \
     LYRANDEL_LANE_INLINE auto operator op (const Parts<P, K>& a, S b) noexcept                                  \
@@ -141,35 +146,50 @@ LYRANDEL_LANE_INLINE V splat (S x) noexcept;
         return splat<Parts<P, K>> (a) op b;                                                                     \
     }
 
-LYRANDEL_PARTS_OPERATOR (+, x + y)
-LYRANDEL_PARTS_OPERATOR (-, x - y)
-LYRANDEL_PARTS_OPERATOR (*, x * y)
-LYRANDEL_PARTS_OPERATOR (/, x / y)
-LYRANDEL_PARTS_OPERATOR (&, x & y)
-LYRANDEL_PARTS_OPERATOR (|, x | y)
-LYRANDEL_PARTS_OPERATOR (<, asMask<P> (x < y))
-LYRANDEL_PARTS_OPERATOR (<=, asMask<P> (x <= y))
-LYRANDEL_PARTS_OPERATOR (>, asMask<P> (x > y))
-LYRANDEL_PARTS_OPERATOR (>=, asMask<P> (x >= y))
-LYRANDEL_PARTS_OPERATOR (!=, asMask<P> (x != y))
+LYRANDEL_PARTS_OPERATOR (+, partSum, x + y)
+LYRANDEL_PARTS_OPERATOR (-, partDifference, x - y)
+LYRANDEL_PARTS_OPERATOR (*, partProduct, x * y)
+LYRANDEL_PARTS_OPERATOR (/, partQuotient, x / y)
+LYRANDEL_PARTS_OPERATOR (&, partAnd, x & y)
+LYRANDEL_PARTS_OPERATOR (|, partOr, x | y)
+LYRANDEL_PARTS_OPERATOR (<, partLess, asMask<P> (x < y))
+LYRANDEL_PARTS_OPERATOR (<=, partLessOrEqual, asMask<P> (x <= y))
+LYRANDEL_PARTS_OPERATOR (>, partGreater, asMask<P> (x > y))
+LYRANDEL_PARTS_OPERATOR (>=, partGreaterOrEqual, asMask<P> (x >= y))
+LYRANDEL_PARTS_OPERATOR (!=, partNotEqual, asMask<P> (x != y))
 #undef LYRANDEL_PARTS_OPERATOR
 
 template <typename P, size_t K>
 LYRANDEL_LANE_INLINE Parts<P, K> operator- (const Parts<P, K>& a) noexcept
 {
-    return partwise (a, a, [] (P x, P) -> P { return -x; });
+    Parts<P, K> r;
+
+    for (size_t i = 0; i < K; ++i)
+        r.part[i] = -a.part[i];
+
+    return r;
 }
 
 template <typename P, size_t K>
 LYRANDEL_LANE_INLINE Parts<P, K> operator~ (const Parts<P, K>& a) noexcept
 {
-    return partwise (a, a, [] (P x, P) -> P { return ~x; });
+    Parts<P, K> r;
+
+    for (size_t i = 0; i < K; ++i)
+        r.part[i] = ~a.part[i];
+
+    return r;
 }
 
 template <typename P, size_t K>
 LYRANDEL_LANE_INLINE Parts<P, K> operator<< (const Parts<P, K>& a, int bits) noexcept
 {
-    return partwise (a, a, [bits] (P x, P) -> P { return (P) (x << bits); });
+    Parts<P, K> r;
+
+    for (size_t i = 0; i < K; ++i)
+        r.part[i] = (P) (a.part[i] << bits);
+
+    return r;
 }
 
 //==============================================================================
@@ -226,7 +246,12 @@ LYRANDEL_LANE_INLINE V splat (S x) noexcept
     }
     else if constexpr (IsParts<V>::value)
     {
-        return fromParts<V> ([x] (size_t) { return splat<PartOf<V>> (x); });
+        V r;
+
+        for (auto& part : r.part)
+            part = splat<PartOf<V>> (x);
+
+        return r;
     }
     else
     {
@@ -257,9 +282,18 @@ template <typename M, typename V>
 LYRANDEL_LANE_INLINE V select (M mask, V a, V b) noexcept
 {
     if constexpr (IsParts<V>::value)
-        return fromParts<V> ([&] (size_t i) { return select (mask.part[i], a.part[i], b.part[i]); });
+    {
+        V r;
+
+        for (size_t i = 0; i < sizeof (r.part) / sizeof (r.part[0]); ++i)
+            r.part[i] = select (mask.part[i], a.part[i], b.part[i]);
+
+        return r;
+    }
     else
+    {
         return mask ? a : b;
+    }
 }
 
 /** The bits of a value as the integer lanes of the same size, and back. */
@@ -341,7 +375,12 @@ LYRANDEL_LANE_INLINE To convert (From x) noexcept
     }
     else if constexpr (IsParts<To>::value)
     {
-        return fromParts<To> ([&x] (size_t i) { return convert<PartOf<To>> (x.part[i]); });
+        To r;
+
+        for (size_t i = 0; i < sizeof (r.part) / sizeof (r.part[0]); ++i)
+            r.part[i] = convert<PartOf<To>> (x.part[i]);
+
+        return r;
     }
     else if constexpr (IsParts<From>::value)
     {
@@ -387,13 +426,12 @@ LYRANDEL_LANE_INLINE bool anyLane (M mask) noexcept
     else
     {
        #if LYRANDEL_NATIVE_LANE_VECTORS
-        #if LYRANDEL_VECTOR_TEST
+        #if LYRANDEL_LANE_TARGET_HAS_AVX
         // a 32-byte vector lives only in the AVX builds: one test of all its bits
         if constexpr (sizeof (M) == 32)
         {
-            bool allZero;
-            asm ("vptest %1, %1" : "=@ccz" (allZero) : "x" (mask));
-            return ! allZero;
+            const auto bits = bitCast<__m256i> (mask);
+            return _mm256_testz_si256 (bits, bits) == 0;
         }
         #endif
 
@@ -496,4 +534,5 @@ LYRANDEL_LANE_INLINE void store (T* to, V x) noexcept
 {
     std::memcpy (to, &x, sizeof (x));
 }
+} // namespace LYRANDEL_LANE_TARGET
 } // namespace lyrandel::lanes

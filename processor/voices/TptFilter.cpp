@@ -1,10 +1,20 @@
 #include "TptFilter.h"
 
-#include <juce_core/juce_core.h>
+#include "LaneMath.h"
+
+float TptFilter::cutoffTolerance (float cachedCutoff) noexcept
+{
+    return lyrandel::lanes::cutoffTolerance (cachedCutoff);
+}
+
+float TptFilter::warpedGain (float fc, double sampleRate) noexcept
+{
+    return lyrandel::lanes::warpedGain (fc, sampleRate);
+}
 
 void TptFilter::updateCoefficients (float fc, float r, double sampleRate) noexcept
 {
-    const auto c = coefficientsFor (warpedGain (fc, sampleRate), r);
+    const auto c = lyrandel::lanes::coefficientsFor (lyrandel::lanes::warpedGain (fc, sampleRate), r);
     a1 = c.a1;
     a2 = c.a2;
     a3 = c.a3;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "LaneVectors.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -27,57 +25,11 @@ struct TptFilter
     /** process() for a cutoff already limited and a resonance already within 0 .. 1. */
     inline float processLimited (float input, float fc, float r, double sampleRate, int mode) noexcept;
 
-    // The functions below serve one filter (F = float) and a group of voice lanes alike
-    // (F a vector of LaneVectors.h), with the same arithmetic in every lane.
-
     /** How far the cutoff may move from the cached one before the coefficients are recomputed. */
-    template <typename F>
-    static F cutoffTolerance (F cachedCutoff) noexcept
-    {
-        using namespace lyrandel::lanes;
-        const auto relative = 0.001f * absolute (cachedCutoff);
-        return select (relative < splat<F> (0.25f), splat<F> (0.25f), relative);
-    }
+    static float cutoffTolerance (float cachedCutoff) noexcept;
 
     /** The prewarped integrator gain g = tan (pi fc / sample rate) of a limited cutoff. */
-    template <typename F>
-    static F warpedGain (F fc, double sampleRate) noexcept
-    {
-        return tangent (3.14159274f * fc / (float) sampleRate);
-    }
-
-    /** tan (x) for x in 0 .. 0.475 pi, to a few float steps: vectorised where libm's is not.
-        Above pi/4 it is 1 / tan (pi/2 - x), with pi/2 in two parts so that pi/2 - x keeps
-        the precision x has; below, an odd polynomial. */
-    template <typename F>
-    static F tangent (F x) noexcept
-    {
-        using namespace lyrandel::lanes;
-        const auto reflected = x > splat<F> (0.785398185f);
-        const auto y = select (reflected, (splat<F> (1.57079637f) - x) + splat<F> (-4.37113883e-8f), x);
-        const auto z = y * y;
-        const auto p = polynomial (z, 9.38540185543e-3f, 3.11992232697e-3f, 2.44301354525e-2f, 5.34112807005e-2f,
-                                   1.33387994085e-1f, 3.33331568548e-1f);
-        const auto t = (p * z) * y + y;
-        return select (reflected, 1.0f / t, t);
-    }
-
-    /** The coefficients for a prewarped gain and a resonance within 0 .. 1. */
-    template <typename F>
-    struct Coefficients
-    {
-        F a1, a2, a3;
-        float k;
-    };
-
-    template <typename F>
-    static Coefficients<F> coefficientsFor (F g, float r) noexcept
-    {
-        const auto k = 2.0f - 1.84f * r;
-        const auto a1 = 1.0f / ((k + g) * g + 1.0f);
-        const auto a2 = a1 * g;
-        return { a1, a2, a2 * g, k };
-    }
+    static float warpedGain (float fc, double sampleRate) noexcept;
 
     float ic1eq = 0.0f;
     float ic2eq = 0.0f;

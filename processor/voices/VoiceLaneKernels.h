@@ -9,7 +9,8 @@
     The envelopes of every lane step first, to find where the run must stop; then each
     group of lanes runs through the whole run with its state in registers (see
     LaneVectors.h). They are built for the baseline instruction set and, where the
-    compiler can, for AVX2 as well; the engine takes the widest the processor has. Every
+    compiler can, for AVX2 and AVX-512 as well, each in a translation unit and a namespace
+    of its own (see LaneTargets.h); the engine takes the widest the processor has. Every
     build gives the same bits: the same IEEE operations in the same order, only more
     lanes to an instruction (and no fused multiply-adds, which would round differently).
 */
@@ -47,4 +48,9 @@ struct VoiceLaneKernels
 
     /** The widest build this processor runs. */
     static const VoiceLaneKernels& best() noexcept;
+
+private:
+    // each in a translation unit of its own, compiled for its instruction set
+    static const VoiceLaneKernels& avx2Build() noexcept;
+    static const VoiceLaneKernels& avx512Build() noexcept;
 };
