@@ -76,7 +76,7 @@ TEST_F (HostDescription, OutputAcceptsMonoAndStereoOnly)
     for (const auto& [layout, accepted] : cases)
     {
         const auto it = std::find_if (report->outputLayouts.begin(), report->outputLayouts.end(),
-                                      [&] (const LayoutReport& l) { return l.layout == layout; });
+                                      [&wanted = layout] (const LayoutReport& l) { return l.layout == wanted; });
         ASSERT_NE (it, report->outputLayouts.end()) << layout.getDescription();
         EXPECT_EQ (it->accepted, accepted) << layout.getDescription();
         EXPECT_EQ (host->supportsOutputLayout (layout), accepted) << layout.getDescription();
