@@ -48,6 +48,111 @@ namespace
         return deepest;
     }
 
+    /** True for UTF-8 text. JUCE's own check reads each code point's range but lets any byte
+        follow a lead byte, and its parser then reads past the end of such text. */
+    bool isUtf8 (const char* text, size_t length) noexcept
+    {
+        for (size_t i = 0; i < length; ++i)
+        {
+            const auto lead = (uint8_t) text[i];
+            const size_t continuations = lead >= 0xf0 ? 3 : (lead >= 0xe0 ? 2 : (lead >= 0xc0 ? 1 : 0));
+
+            for (size_t k = 1; k <= continuations; ++k)
+                if (i + k >= length || ((uint8_t) text[i + k] & 0xc0) != 0x80)
+                    return false;
+
+            i += continuations;
+        }
+
+        return juce::CharPointer_UTF8::isValidString (text, (int) length);
+    }
+
+    bool isXmlNameCharacter (juce::juce_wchar c) noexcept
+    {
+        return juce::CharacterFunctions::isLetterOrDigit (c) || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    /** Reads a name where JUCE's XML parser reads one, and says whether XML allows it. */
+    bool readXmlName (juce::String::CharPointerType& p)
+    {
+        const auto start = p;
+
+        while (isXmlNameCharacter (*p))
+            ++p;
+
+        return juce::XmlElement::isValidXmlName (juce::String (start, p));
+    }
+
+    /** False when a tag or attribute name in the text is one XML does not allow, such as "1x".
+        JUCE's parser takes those and asserts on them, so such text is refused before it parses;
+        the walk follows the parser's, and a name it would never reach only refuses a broken blob.
+    */
+    bool xmlNamesAreValid (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+
+        const auto skipPast = [&p] (const char* end)
+        {
+            const auto at = p.indexOf (juce::CharPointer_ASCII (end));
+            p += at < 0 ? (int) p.length() : at + (int) std::strlen (end);
+        };
+
+        while (! p.isEmpty())
+        {
+            if (p.getAndAdvance() != '<')
+                continue;
+
+            if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)             { skipPast ("-->"); continue; }
+            if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)        { skipPast ("]]>"); continue; }
+            if (*p == '/' || *p == '?' || *p == '!')                                 { skipPast (">");   continue; }
+
+            p = p.findEndOfWhitespace();
+
+            if (! readXmlName (p))
+                return false;
+
+            for (;;)   // the attributes, up to the end of the tag or where the parser gives up
+            {
+                p = p.findEndOfWhitespace();
+
+                if (! isXmlNameCharacter (*p))
+                    break;
+
+                if (! readXmlName (p))
+                    return false;
+
+                p = p.findEndOfWhitespace();
+
+                if (*p != '=')
+                    break;
+
+                p = (p + 1).findEndOfWhitespace();
+                const auto quote = *p;
+
+                if (quote != '"' && quote != '\'')
+                    break;
+
+                for (++p; ! p.isEmpty() && *p != quote;)
+                    ++p;
+
+                if (! p.isEmpty())
+                    ++p;
+            }
+        }
+
+        return true;
+    }
+
+    /** Drops the text between elements, which a parameter tree cannot hold (fromXml would
+        assert on it and leave it out). */
+    void removeTextElements (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+
+        for (auto* child : element.getChildIterator())
+            removeTextElements (*child);
+    }
+
     /** Makes a restored tree hold only values the parameters can take, so that
         what is restored is exactly what the next save writes. */
     void legaliseRestoredStateValues (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& tree)
@@ -93,6 +198,13 @@ namespace
         if (elementNestingDepth (text, textLength, maxStateNesting) > maxStateNesting)
             return {};
 
+        // the text must be UTF-8 with names XML allows; anything else is no state of ours
+        if (! isUtf8 (text, textLength))
+            return {};
+
+        if (! xmlNamesAreValid (juce::String::fromUTF8 (text, (int) textLength)))
+            return {};
+
         return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
     }
 }
@@ -128,9 +240,11 @@ void LyrandelAudioProcessor::setStateInformation (const void* data, int sizeInBy
 {
     if (auto xml = parseStateBlob (data, sizeInBytes))
     {
-        if (xml->hasTagName (parameterTree.state.getType()))
+        // compared without hasTagName, which asserts when only the case differs
+        if (xml->getTagName().equalsIgnoreCase (parameterTree.state.getType().toString()))
         {
             // the tree keeps its own type even when the blob's root differs in case
+            removeTextElements (*xml);
             juce::ValueTree restored (parameterTree.state.getType());
             restored.copyPropertiesAndChildrenFrom (juce::ValueTree::fromXml (*xml), nullptr);
             legaliseRestoredState (restored);

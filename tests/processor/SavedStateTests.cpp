@@ -111,6 +111,10 @@ TEST (SavedState, MalformedBlobsChangeNothingButStillRequestAReset)
         { blobOf ("this is not xml at all"), "not XML" },
         { blobOf (withTag ("PARAMETERS", "SETTINGS")), "another root tag" },
         { blobOf (deep), "nested deeper than any state" },
+        // JUCE's parser would read these (and assert on them) and restore the values
+        { blobOf (withTag ("/><PARAM", "/>\xc1<PARAM")), "not UTF-8" },
+        { blobOf (withTag ("<PARAM ", "<1PARAM ")), "a tag name XML does not allow" },
+        { blobOf (withTag (" value=", " -x=\"0\" value=")), "an attribute name XML does not allow" },
     };
 
     for (const auto& [blob, what] : cases)
@@ -164,14 +168,24 @@ TEST (SavedState, RestoreRulesForPartialAndOddBlobs)
         at = odd.find ("<PARAM id=\"filterCutoff\" value=\"");
         valueAt = at + std::strlen ("<PARAM id=\"filterCutoff\" value=\"");
         odd.replace (valueAt, odd.find ('"', valueAt) - valueAt, "inf");
-        odd.insert (odd.find ("</PARAMETERS>"), "<PARAM id=\"fromTheFuture\" value=\"3\"/>");
+        odd.insert (odd.find ("</PARAMETERS>"), "<PARAM id=\"fromTheFuture\" value=\"3\"/><later_2.b x-y=\"1\"/>");
 
         LyrandelAudioProcessor p;
         restore (p, blobOf (odd));
         EXPECT_EQ (value (p, "steps"), 16.0f);
         EXPECT_NEAR (value (p, "filterCutoff"), 7600.0f, 0.01f);
         EXPECT_NE (stateText (p).find ("fromTheFuture"), std::string::npos);
+        EXPECT_NE (stateText (p).find ("<later_2.b x-y=\"1\"/>"), std::string::npos);
         EXPECT_EQ (stateText (p).find ("value=\"nan"), std::string::npos);
+    }
+
+    {   // text between the children is left out and the children restore
+        auto withText = text;
+        withText.insert (withText.find ("<PARAM "), "stray words");
+        LyrandelAudioProcessor p;
+        restore (p, blobOf (withText));
+        EXPECT_EQ (value (p, "steps"), 40.0f);
+        EXPECT_EQ (stateText (p).find ("stray"), std::string::npos);
     }
 }
 
