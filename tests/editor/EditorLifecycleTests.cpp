@@ -13,8 +13,9 @@ using namespace EditorTestSupport;
 
 namespace
 {
-    /** Collects JUCE's assertion reports. They reach the logger only in builds that keep
-        assertions (debug builds, or JUCE_LOG_ASSERTIONS=1); there a failed jassert fails the test.
+    /** Collects JUCE's assertion reports. They reach the logger only in builds with
+        JUCE_LOG_ASSERTIONS=1, where a failed jassert fails the test; a Debug build prints them
+        to stderr instead, where the test run's own check fails the test.
     */
     struct AssertionCatcher : juce::Logger
     {
@@ -56,9 +57,9 @@ namespace
 
     void openAndCloseWindow (LyrandelAudioProcessor& processor, int pagesToVisit)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        const auto editor = PageRendering::openWindow (processor);
         ASSERT_NE (editor, nullptr);
-        auto& window = dynamic_cast<LyrandelAudioProcessorEditor&> (*editor);
+        auto& window = *editor;
 
         for (int page = 0; page < pagesToVisit; ++page)
         {
@@ -123,8 +124,8 @@ namespace
 
         for (int i = 0; i < 30; ++i)
         {
-            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-            auto& window = dynamic_cast<LyrandelAudioProcessorEditor&> (*editor);
+            auto editor = PageRendering::openWindow (processor);
+            auto& window = *editor;
 
             for (int page = 0; page < 10; ++page)
             {

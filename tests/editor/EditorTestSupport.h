@@ -2,6 +2,7 @@
 
 #include "editor/LyrandelAudioProcessorEditor.h"
 #include "processor/LyrandelAudioProcessor.h"
+#include "tools/render/PageRendering.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -119,11 +120,11 @@ namespace EditorTestSupport
     struct EditorFixture : public ::testing::Test
     {
         LyrandelAudioProcessor processor;
-        std::unique_ptr<LyrandelAudioProcessorEditor> editor;
+        PageRendering::OpenWindow editor;
 
         void SetUp() override
         {
-            editor.reset (dynamic_cast<LyrandelAudioProcessorEditor*> (processor.createEditorIfNeeded()));
+            editor = PageRendering::openWindow (processor);
             ASSERT_NE (editor, nullptr);
         }
 

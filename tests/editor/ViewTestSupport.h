@@ -138,7 +138,8 @@ namespace ViewTestSupport
     inline juce::Image render (juce::Component& c, int width, int height, const juce::String& name = {})
     {
         c.setSize (width, height);
-        juce::Image image (juce::Image::ARGB, width, height, true);
+        // JUCE has no image of no pixels; a collapsed component still paints into one pixel
+        juce::Image image (juce::Image::ARGB, std::max (1, width), std::max (1, height), true);
 
         {
             juce::Graphics g (image);

@@ -101,8 +101,8 @@ int main (int argc, char** argv)
         LyrandelAudioProcessor processor;
         PageRendering::playSomeBlocks (processor);
 
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        auto& window = dynamic_cast<LyrandelAudioProcessorEditor&> (*editor);
+        const auto editor = PageRendering::openWindow (processor);
+        auto& window = *editor;
 
         for (auto size : PageRendering::windowSizes)
         {

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <memory>
 
 /** Rendering the window's pages into images with the software renderer, for the page
     render command, the pixel tests and the paint benchmark.
@@ -34,6 +35,24 @@ namespace PageRendering
             const juce::ScopedLock lock (processor.getCallbackLock());
             processor.processBlock (buffer, midi);
         }
+    }
+
+    /** Deletes a window as the plug-in wrapper does: the processor lets go of it first. */
+    struct CloseWindow
+    {
+        void operator() (juce::AudioProcessorEditor* window) const
+        {
+            window->processor.editorBeingDeleted (window);
+            delete window;
+        }
+    };
+
+    /** The processor's window, opened and closed as a host opens and closes it. */
+    using OpenWindow = std::unique_ptr<LyrandelAudioProcessorEditor, CloseWindow>;
+
+    inline OpenWindow openWindow (LyrandelAudioProcessor& processor)
+    {
+        return OpenWindow (dynamic_cast<LyrandelAudioProcessorEditor*> (processor.createEditorIfNeeded()));
     }
 
     /** Prepares the processor, holds a key and runs some blocks, so the live views have data to show. */
