@@ -30,6 +30,28 @@ namespace
         for (const auto& [id, value] : changes)
             ASSERT_TRUE (host.setParameter (id, value).wasOk()) << id;
     }
+
+    /** The plug-in's own bytes in a state the host saved: what its VST3 component wrote. */
+    juce::MemoryBlock componentBytes (const juce::MemoryBlock& hostState)
+    {
+        juce::MemoryBlock bytes;
+
+        if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+            if (auto* component = xml->getChildByName ("IComponent"))
+                bytes.fromBase64Encoding (component->getAllSubText());
+
+        return bytes;
+    }
+
+    /** A state in JUCE's host format that hands these bytes to the plug-in's component as they are. */
+    juce::MemoryBlock hostStateAround (const juce::MemoryBlock& bytes)
+    {
+        juce::XmlElement state ("VST3PluginState");
+        state.createNewChildElement ("IComponent")->addTextElement (bytes.toBase64Encoding());
+        juce::MemoryBlock wrapped;
+        juce::AudioProcessor::copyXmlToBinary (state, wrapped);
+        return wrapped;
+    }
 }
 
 TEST (HostState, RestoresIntoASecondInstanceAndSavesTheSameBytesAgain)
@@ -125,32 +147,40 @@ TEST (HostState, BytesThatAreNoStateChangeNothing)
     applyChanges (*host);
     const auto before = automatableValues (*host);
     const auto saved = host->saveState();
+    const auto plugInBytes = componentBytes (saved);
+    ASSERT_GT (plugInBytes.getSize(), 0u);
 
     std::mt19937 random (20240611);
     std::vector<juce::MemoryBlock> blobs { juce::MemoryBlock(), juce::MemoryBlock ("VC2!", 4) };
 
     for (int i = 0; i < 40; ++i)
     {
-        // Random bytes, and the real state cut short or with bytes flipped.
-        juce::MemoryBlock blob (saved);
+        // The plug-in's real state cut short or with bytes flipped. They reach the plug-in as a
+        // careless host passes them on; JUCE's host side only carries them.
+        juce::MemoryBlock blob (plugInBytes);
 
         if (i % 3 == 0)
-            blob.setSize ((size_t) std::uniform_int_distribution<size_t> (0, saved.getSize() - 1) (random));
+            blob.setSize ((size_t) std::uniform_int_distribution<size_t> (0, plugInBytes.getSize() - 1) (random));
         else
             for (int flips = 0; flips < 8; ++flips)
-                blob[(int) std::uniform_int_distribution<size_t> (0, saved.getSize() - 1) (random)] = (char) random();
+                blob[(int) std::uniform_int_distribution<size_t> (0, plugInBytes.getSize() - 1) (random)] = (char) random();
 
         blobs.push_back (blob);
     }
 
     for (const auto& blob : blobs)
     {
-        host->restoreState (blob);
+        host->restoreState (hostStateAround (blob));
 
         // Whatever it did, the instance still saves, restores and runs.
         auto again = host->saveState();
         EXPECT_GT (again.getSize(), 0u);
     }
+
+    // The plug-in's own bytes alone bring its values back: the wrapper delivers them.
+    ASSERT_TRUE (host->setParameter ("steps", "5").wasOk());
+    host->restoreState (hostStateAround (plugInBytes));
+    EXPECT_EQ (automatableValues (*host), before);
 
     host->restoreState (saved);
     EXPECT_EQ (automatableValues (*host), before);
