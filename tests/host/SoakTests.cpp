@@ -29,6 +29,9 @@ namespace
         options.seed = seed;
         options.audioSeconds = seconds;
         options.numInstances = instances;
+        // JUCE's VST3 client hands a NaN straight to the parameter, whose range asserts on it
+        // before the plug-in's code sees it; builds with JUCE's assertions leave NaN out
+        options.nonFiniteParameterValues = ! (JUCE_ASSERTIONS_ENABLED_OR_LOGGED);
         return soak::generateSession (options);
     }
 }

@@ -59,6 +59,8 @@ namespace
         options.audioSeconds = seconds;
         options.numInstances = instances;
         options.inProcess = true;
+        // as through the bundle: JUCE's parameter asserts on a NaN before the processor sees it
+        options.nonFiniteParameterValues = ! (JUCE_ASSERTIONS_ENABLED_OR_LOGGED);
         return soak::generateSession (options);
     }
 
