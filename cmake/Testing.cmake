@@ -5,3 +5,33 @@ function(lyrandel_use_shared_code target)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:Lyrandel,COMPILE_DEFINITIONS>)
     target_link_libraries(${target} PRIVATE Lyrandel lyrandel_flags)
 endfunction()
+
+# A Debug build of JUCE prints "JUCE Assertion failure in <file>:<line>" to stderr for every
+# failed jassert (its leak detector's too), from the test's own copy of JUCE and from the
+# plug-in's inside the test host alike. Every test of ours fails on that line, whatever else
+# it checks. No test is exempt; one that means to reach a JUCE assertion would have to be
+# named here with its reason.
+set(LYRANDEL_JUCE_ASSERTION "JUCE Assertion failure")
+
+# Adds that failure to every test added so far in the calling directory, beside any failure
+# pattern of its own. Discovered GoogleTest tests get it from lyrandel_discover_tests.
+function(lyrandel_fail_on_juce_assertions)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+
+    foreach(test IN LISTS tests)
+        get_test_property(${test} FAIL_REGULAR_EXPRESSION patterns)
+
+        if(NOT patterns)
+            set(patterns "")
+        endif()
+
+        list(APPEND patterns "${LYRANDEL_JUCE_ASSERTION}")
+        set_tests_properties(${test} PROPERTIES FAIL_REGULAR_EXPRESSION "${patterns}")
+    endforeach()
+endfunction()
+
+# The tests of a GoogleTest binary, each one a test of its own under a label.
+function(lyrandel_discover_tests target label)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
+                         PROPERTIES LABELS ${label} FAIL_REGULAR_EXPRESSION "${LYRANDEL_JUCE_ASSERTION}")
+endfunction()
