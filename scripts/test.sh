@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything (installing what a fresh Debian machine lacks) and runs all the tests:
-# the full suite, then the processor and mathematics tests under AddressSanitizer with
-# UndefinedBehaviorSanitizer, then the cross-thread display tests under ThreadSanitizer.
+# the full suite (GCC, Release), then a checking build (Clang, Debug with JUCE's assertions,
+# unoptimised, under AddressSanitizer with UndefinedBehaviorSanitizer) running the processor,
+# mathematics and host tests, then the cross-thread display tests under ThreadSanitizer.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
