@@ -21,13 +21,14 @@ for object in "$@"; do
     checked=$((checked + 1))
 
     # defined functions that other units can see: global, weak and unique symbols of code
-    # the set's own namespace, and what is local to its functions, as the names are mangled
+    # the set's own namespace (its const members too), and what is local to its functions,
+    # as the names are mangled
     own="8lyrandel5lanes${#target}${target}"
     entry="16VoiceLaneKernels$(( ${#target} + 5 ))${target}Build"
 
     while read -r mangled; do
         case "$mangled" in
-            _ZN"$own"*|_ZZN"$own"*|_ZN"$entry"*|_ZZN"$entry"*) continue ;;
+            _ZN"$own"*|_ZNK"$own"*|_ZZN"$own"*|_ZZNK"$own"*|_ZN"$entry"*|_ZZN"$entry"*) continue ;;
         esac
 
         name=$(c++filt "$mangled")

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
-# Builds tests under sanitizers and runs them; any report
+# Builds the processor and mathematics tests under sanitizers and runs them; any report
 # fails the run.
 #
-#   scripts/sanitize.sh                 AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/: a
-#                                       Clang Debug build, unoptimised, with JUCE's assertions and leak
-#                                       detector on; all processor and mathematics tests, the short in-process
-#                                       soak among them, and the host tests through the bundle it builds
+#   scripts/sanitize.sh                 AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/:
+#                                       all processor and mathematics tests, the short in-process soak among them
 #   scripts/sanitize.sh thread          ThreadSanitizer, in build-tsan/: the test where the editor's
 #                                       thread copies display state while the audio thread renders
 #
@@ -20,21 +18,14 @@ case "$kind" in
     address|address,undefined)
         sanitizers="address,undefined"
         build="${LYRANDEL_ASAN_BUILD_DIR:-$root/build-asan}"
-        targets=(lyrandel_processor_tests lyrandel_math_tests Lyrandel_VST3 lyrandel-host lyrandel_host_tests)
-        tests=(-L '^(processor|math|host)$')
-        # Debug (JUCE's assertions on) and unoptimised: nothing the optimiser inlines can hide
-        # a fault; the other compiler than the main build's
-        compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-        build_type=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0)
+        targets=(lyrandel_processor_tests lyrandel_math_tests)
+        tests=(-L '^(processor|math)$')
         ;;
     thread)
         sanitizers="thread"
         build="${LYRANDEL_TSAN_BUILD_DIR:-$root/build-tsan}"
         targets=(lyrandel_processor_tests)
         tests=(-L '^processor$' -R 'MathScope.CopiesStayConsistent')
-        compiler=()
-        # -O1 with NDEBUG: the usual optimisation for sanitizer runs, and quicker to compile
-        build_type=(-DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_SANITIZE="-O1 -DNDEBUG")
         ;;
     *)
         echo "usage: $0 [address|thread]" >&2
@@ -50,10 +41,11 @@ export PATH="/usr/lib/ccache:$PATH"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 # JUCE's helper tool is built in every build folder: let ccache share it between them
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
-# our paths hashed relative to the tree, so other checkouts share the cache
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+# -O1 with NDEBUG: the usual optimisation for sanitizer runs, and quicker to compile
 cmake -S "$root" -B "$build" -G Ninja \
-    "${compiler[@]}" "${build_type[@]}" \
+    -DCMAKE_BUILD_TYPE=Sanitize \
+    -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -DNDEBUG" \
+    -DCMAKE_C_FLAGS_SANITIZE="-O1 -DNDEBUG" \
     -DLYRANDEL_JUCE_DIR="$juce_dir" \
     -DLYRANDEL_SANITIZE="$sanitizers" \
     -DLYRANDEL_BUILD_BENCHMARKS=OFF

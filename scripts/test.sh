@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything (installing what a fresh Debian machine lacks) and runs all the tests:
-# the full suite (GCC, Release), then a checking build (Clang, Debug with JUCE's assertions,
-# unoptimised, under AddressSanitizer with UndefinedBehaviorSanitizer) running the processor,
-# mathematics and host tests, then the cross-thread display tests under ThreadSanitizer.
+# the full suite (GCC, Release), then the checking build (Clang, Debug: JUCE's assertions on,
+# nothing optimised) with the processor, mathematics and host tests through its own bundle,
+# then the processor and mathematics tests under AddressSanitizer with UndefinedBehaviorSanitizer,
+# then the cross-thread display tests under ThreadSanitizer.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,5 +13,6 @@ bash "$root/scripts/build.sh"
 
 (cd "$build" && ctest --output-on-failure -j "$(nproc)")
 
+bash "$root/scripts/check-debug.sh"
 bash "$root/scripts/sanitize.sh" address
 bash "$root/scripts/sanitize.sh" thread

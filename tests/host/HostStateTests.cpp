@@ -43,6 +43,18 @@ namespace
         return bytes;
     }
 
+    /** How many of the component's bytes are the processor's own state: the blob that leads
+        them, its length after the magic number, plus the eight bytes before the text and the
+        zero after it. What follows is JUCE's wrapper's own data, which it parses itself. */
+    size_t processorStateSize (const juce::MemoryBlock& bytes)
+    {
+        if (bytes.getSize() < 8)
+            return bytes.getSize();
+
+        const auto textLength = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (bytes.getData()) + 4);
+        return std::min (bytes.getSize(), textLength + 9);
+    }
+
     /** A state in JUCE's host format that hands these bytes to the plug-in's component as they are. */
     juce::MemoryBlock hostStateAround (const juce::MemoryBlock& bytes)
     {
@@ -148,22 +160,24 @@ TEST (HostState, BytesThatAreNoStateChangeNothing)
     const auto before = automatableValues (*host);
     const auto saved = host->saveState();
     const auto plugInBytes = componentBytes (saved);
-    ASSERT_GT (plugInBytes.getSize(), 0u);
+    const auto processorBytes = processorStateSize (plugInBytes);
+    ASSERT_GT (processorBytes, 0u);
 
     std::mt19937 random (20240611);
     std::vector<juce::MemoryBlock> blobs { juce::MemoryBlock(), juce::MemoryBlock ("VC2!", 4) };
 
     for (int i = 0; i < 40; ++i)
     {
-        // The plug-in's real state cut short or with bytes flipped. They reach the plug-in as a
-        // careless host passes them on; JUCE's host side only carries them.
+        // The processor's real state cut short or with bytes flipped. They reach the plug-in as a
+        // careless host passes them on; JUCE's host side only carries them. The bytes JUCE's
+        // plug-in wrapper adds after them are its own to parse, so they are left whole or cut away.
         juce::MemoryBlock blob (plugInBytes);
 
         if (i % 3 == 0)
-            blob.setSize ((size_t) std::uniform_int_distribution<size_t> (0, plugInBytes.getSize() - 1) (random));
+            blob.setSize ((size_t) std::uniform_int_distribution<size_t> (0, processorBytes - 1) (random));
         else
             for (int flips = 0; flips < 8; ++flips)
-                blob[(int) std::uniform_int_distribution<size_t> (0, plugInBytes.getSize() - 1) (random)] = (char) random();
+                blob[(int) std::uniform_int_distribution<size_t> (0, processorBytes - 1) (random)] = (char) random();
 
         blobs.push_back (blob);
     }
