@@ -30,8 +30,23 @@ function(lyrandel_fail_on_juce_assertions)
     endforeach()
 endfunction()
 
-# The tests of a GoogleTest binary, each one a test of its own under a label.
+# The tests of a GoogleTest binary, each one a test of its own under a label. Tests named
+# after EXCEPT (GoogleTest names) run on their own without the assertion failure: each
+# must say why where it is named.
 function(lyrandel_discover_tests target label)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCEPT")
+    set(filter "*")
+
+    if(arg_EXCEPT)
+        list(JOIN arg_EXCEPT ":" excepted)
+        set(filter "*:-${excepted}")
+
+        foreach(test IN LISTS arg_EXCEPT)
+            add_test(NAME ${test} COMMAND ${target} --gtest_filter=${test})
+            set_tests_properties(${test} PROPERTIES LABELS ${label})
+        endforeach()
+    endif()
+
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 TEST_FILTER "${filter}"
                          PROPERTIES LABELS ${label} FAIL_REGULAR_EXPRESSION "${LYRANDEL_JUCE_ASSERTION}")
 endfunction()
