@@ -35,11 +35,11 @@ namespace SystemCatalogueTexts
         "cycles decay within a pass, and Warp bends their timing.",
 
         // 4 Chirp
-        "A sine whose frequency rises steadily through the pass because its phase grows with the square of time, "
+        "A sine whose phase grows with the square of warped time, so its frequency rises steadily in that time: "
         "the sweep known as a chirp."
         "\n\n"
-        "MUSICAL USE: Frequency sets the starting rate, which rises by 0.5 to 10.5 cycles per pass with Warp; "
-        "high Warp also stalls the middle, and the fast end outruns the steps.",
+        "MUSICAL USE: A pass holds Frequency plus 0.25 cycles; Warp adds up to 5 more, crowded toward the end, "
+        "which from about 40% outruns 16 Steps, while near 90% the middle stalls.",
 
         // 5 Sinc
         "The sinc function sin(pi*x)/(pi*x): a central peak of 1 flanked by smaller ripples that fade on both "
@@ -98,11 +98,11 @@ namespace SystemCatalogueTexts
         "passes half the Steps, the cycles fold back into slower figures.",
 
         // 13 Golden Quasiperiodic
-        "A golden-ratio rotation, repeated each pass: the phase moves Frequency times phi per step, plus a golden "
-        "term weighted by Warp, wrapped into -1..1."
+        "A golden-ratio rotation repeated each pass: the phase moves Frequency times phi per step, plus a "
+        "Warp-weighted golden term."
         "\n\n"
-        "MUSICAL USE: Frequency sets the jump: 1 spreads notes evenly, 5 and 8 creep up or down, 7 and 11 circle "
-        "short figures; Modulation offsets the phase."
+        "MUSICAL USE: At Warp 0, Frequency 1 spreads notes evenly, 5 and 8 creep, 7 and 11 circle short figures; "
+        "at Warp 100% each plays as the next does at 0; Modulation offsets the phase."
     };
 
     const juce::StringArray geometryDescriptions {
@@ -114,11 +114,10 @@ namespace SystemCatalogueTexts
         "different points without changing its closed shape.",
 
         // 1 Ellipse
-        "A circle stretched along one axis and squeezed along the other by the same factor, then rotated; pitch "
-        "follows its vertical projection."
+        "An ellipse: a circle stretched one way and squeezed the other, then rotated; pitch follows its height."
         "\n\n"
-        "MUSICAL USE: Aspect sets the axis ratio from 1:4 to 4:1; unrotated, settings above 50% narrow the swing "
-        "down to a quarter, those below keep it full; Rotation tilts it.",
+        "MUSICAL USE: Aspect's factor, 0.5 to 2, multiplies x and divides y, for axis ratios of 1:4 to 4:1; "
+        "unrotated, above 50% it narrows the swing down to a quarter, below it keeps it full; Rotation tilts it.",
 
         // 2 Parabola
         "The parabola y = 1 - 2x^2 traced left to right: the value rises to the vertex and falls back once per "
@@ -270,11 +269,10 @@ namespace SystemCatalogueTexts
         "the recurrence, for lines that wander before repeating.",
 
         // 3 Golden Ratio
-        "Multiples of the golden ratio wrapped into -1..1: each step adds Stride times phi to the phase, "
-        "spreading most evenly at Stride 1."
+        "Multiples of the golden ratio wrapped into -1..1: each step turns the phase by Stride times phi."
         "\n\n"
-        "MUSICAL USE: Stride 1 scatters the notes evenly, while Stride 5, 8 or 13 gives slow scale-wise ramps; "
-        "Seed and Variant shift the starting phase and Modulus has no effect.",
+        "MUSICAL USE: Stride 1 scatters notes across the range, the default 5 climbs in seconds and thirds, "
+        "wrapping, 8 falls and 13 climbs by step; Seed and Variant shift the start, Modulus does nothing.",
 
         // 4 Fibonacci Word
         "The Fibonacci word of the substitution 0 -> 01, 1 -> 0, read via floors of multiples of phi; it never "
@@ -291,18 +289,17 @@ namespace SystemCatalogueTexts
         "Stride 3 or 6 leans hard toward one; Seed shifts the start.",
 
         // 6 Prime Walk
-        "A walk stepping up at each prime and down at any other number among Seed, Seed+Stride, Seed+2*Stride and "
-        "so on, squashed into -1..1 by tanh."
+        "A walk up at each prime, down at other numbers among Seed, Seed+Stride, Seed+2*Stride and so on, "
+        "squashed by tanh."
         "\n\n"
-        "MUSICAL USE: Seed and Stride with a common factor meet at most one prime, so the line falls; others "
-        "mostly sink, but small Seeds with Stride 2 or 6 can climb.",
+        "MUSICAL USE: If Seed and Stride share a factor, the line falls to the lowest note within 8 of 16 steps "
+        "and stays; others mostly sink, but at Stride 6 all climb, and most at 12, 18, 24 or 30.",
 
         // 7 GCD
-        "The greatest common divisor of each argument with the modulus, scaled so gcd 1 gives -1 and gcd M gives "
-        "+1."
+        "The greatest common divisor of each argument and the modulus, scaled from -1 at gcd 1 to +1 at gcd M."
         "\n\n"
-        "MUSICAL USE: The lowest note wherever the argument shares no factor with Modulus; a prime Modulus adds a "
-        "rare top note, 12 or 60 accents rising with the shared factor; Seed and Stride place them.",
+        "MUSICAL USE: The lowest note where the argument and Modulus are coprime; a prime Modulus p adds the top "
+        "note on one step in p unless p divides Stride, 12 or 60 graded accents; Seed and Stride place them.",
 
         // 8 Collatz
         "The 3n+1 iteration: even values halve, odd values become 3n+1. It produces irregular excursions before "
@@ -517,11 +514,11 @@ namespace SystemCatalogueTexts
         "the seeds and Iterations set the phase, Energy far less.",
 
         // 18 Rossler Z
-        "The z coordinate of the Rossler flow: it stays near zero for most of the orbit and spikes sharply when x "
-        "grows large, folding the spiral back."
+        "The z coordinate of the Rossler flow: near zero for most of the orbit, it spikes sharply when x grows "
+        "large, folding the spiral back."
         "\n\n"
-        "MUSICAL USE: A held low note whose bumps every 20 steps grow into peaks (the first at step 57 by "
-        "default, sooner with more Iterations); Energy matters little.",
+        "MUSICAL USE: At the defaults a held low note; a pass reaches a peak only from 58 Steps (41 at Iterations "
+        "64), sooner with more Iterations; Energy matters little.",
 
         // 19 Sine Map
         "The sine map x(n+1) = a*sin(pi*x(n)), a smooth one-hump map that, like the logistic map, passes through "
@@ -574,11 +571,11 @@ namespace SystemCatalogueTexts
         "bytebeat texture of low notes with bright accents.",
 
         // 6 Robot Arp
-        "The time multiplied by the OR of two slower copies of itself, shifted by Shift A and Shift B, then "
-        "masked, giving nested repeating figures."
+        "The time multiplied by the OR of two slower copies of itself, shifted right by Shift A and Shift B, then "
+        "masked."
         "\n\n"
-        "MUSICAL USE: Shift A and Shift B set the slow layers and Mask the range, for mechanical, arpeggio-like "
-        "runs that change as a slow layer flips; Stride sets the speed.",
+        "MUSICAL USE: Mechanical leaps across the range at the defaults; at Stride 1, Shift A and Shift B of 8 to "
+        "11 slow the layers into climbs from the lowest note; Mask picks the bits.",
 
         // 7 Ska Beat
         "The time shifted right by Shift A times the bits the time shares with Stride, masked; when they share no "
@@ -616,11 +613,11 @@ namespace SystemCatalogueTexts
         "offsets the generation, Shift A the read offset, Mask the cells.",
 
         // 12 Rule 90
-        "The cellular automaton Rule 90, each cell the XOR of its two neighbours; from one live cell it grows "
-        "Pascal's triangle modulo 2."
+        "Rule 90, each cell the XOR of its neighbours: Pascal's triangle modulo 2 until the 32-bit row's edges "
+        "cut it at generation 16."
         "\n\n"
-        "MUSICAL USE: Nested figures thinning and filling in as the generation counts 1 to 24 with the steps; "
-        "Shift B offsets the generation, Shift A the read offset, Mask the cells.",
+        "MUSICAL USE: A short figure while the generation, counting 1 to 24 with the steps, is under 16, then the "
+        "lowest note; Shift B moves the figure, Shift A and Mask pick the cells.",
 
         // 13 Popcount
         "The number of 1 bits of the time within the mask, divided by the mask's own bit count, so the value "
@@ -661,8 +658,8 @@ namespace SystemCatalogueTexts
         "The time XORed with copies shifted right by Shift A, Shift B and 16 bits, a hash-like fold that lets "
         "slow high bits disturb fast low ones."
         "\n\n"
-        "MUSICAL USE: Dense, noisy-looking, repeatable textures; equal Shift A and Shift B cancel, leaving nearly "
-        "the plain masked time; Mask sets the range, Stride the speed.",
+        "MUSICAL USE: Noisy-looking textures; equal Shift A and Shift B cancel, leaving the masked time, a ramp "
+        "at the defaults, while Stride times Steps is at most 254.",
 
         // 19 Dragon Turn
         "The turn sequence of the dragon curve, made by folding a strip repeatedly: the turn at t = Stride*index "
