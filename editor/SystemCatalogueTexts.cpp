@@ -38,8 +38,8 @@ namespace SystemCatalogueTexts
         "A sine whose phase grows with the square of warped time, so its frequency rises steadily in that time: "
         "the sweep known as a chirp."
         "\n\n"
-        "MUSICAL USE: A pass holds Frequency plus 0.25 cycles; Warp adds up to 5 more, crowded toward the end, "
-        "which from about 40% outruns 16 Steps, while near 90% the middle stalls.",
+        "MUSICAL USE: A pass holds Frequency plus 0.25 cycles; Warp adds up to 5 more toward the end, which at "
+        "Frequency 1 outruns 16 Steps from about 40%; near 90% the middle stalls.",
 
         // 5 Sinc
         "The sinc function sin(pi*x)/(pi*x): a central peak of 1 flanked by smaller ripples that fade on both "
@@ -292,14 +292,14 @@ namespace SystemCatalogueTexts
         "A walk up at each prime, down at other numbers among Seed, Seed+Stride, Seed+2*Stride and so on, "
         "squashed by tanh."
         "\n\n"
-        "MUSICAL USE: If Seed and Stride share a factor, the line falls to the lowest note within 8 of 16 steps "
+        "MUSICAL USE: If Seed and Stride share a factor, the line falls to the lowest note within 9 of 16 steps "
         "and stays; others mostly sink, but at Stride 6 all climb, and most at 12, 18, 24 or 30.",
 
         // 7 GCD
         "The greatest common divisor of each argument and the modulus, scaled from -1 at gcd 1 to +1 at gcd M."
         "\n\n"
-        "MUSICAL USE: The lowest note where the argument and Modulus are coprime; a prime Modulus p adds the top "
-        "note on one step in p unless p divides Stride, 12 or 60 graded accents; Seed and Stride place them.",
+        "MUSICAL USE: The lowest note where argument and Modulus are coprime; a prime Modulus p up to Steps, prime "
+        "to Stride, adds the top note every p steps, 12 or 60 graded accents; Seed and Stride place them.",
 
         // 8 Collatz
         "The 3n+1 iteration: even values halve, odd values become 3n+1. It produces irregular excursions before "
@@ -517,8 +517,8 @@ namespace SystemCatalogueTexts
         "The z coordinate of the Rossler flow: near zero for most of the orbit, it spikes sharply when x grows "
         "large, folding the spiral back."
         "\n\n"
-        "MUSICAL USE: At the defaults a held low note; a pass reaches a peak only from 58 Steps (41 at Iterations "
-        "64), sooner with more Iterations; Energy matters little.",
+        "MUSICAL USE: At the defaults a held low note; a pass reaches the top note only from 59 Steps (42 at "
+        "Iterations 64), sooner with more Iterations; Energy matters little.",
 
         // 19 Sine Map
         "The sine map x(n+1) = a*sin(pi*x(n)), a smooth one-hump map that, like the logistic map, passes through "
@@ -574,7 +574,7 @@ namespace SystemCatalogueTexts
         "The time multiplied by the OR of two slower copies of itself, shifted right by Shift A and Shift B, then "
         "masked."
         "\n\n"
-        "MUSICAL USE: Mechanical leaps across the range at the defaults; at Stride 1, Shift A and Shift B of 8 to "
+        "MUSICAL USE: Mechanical leaps across the range at the defaults; at Stride 1, Shift A and Shift B of 9 to "
         "11 slow the layers into climbs from the lowest note; Mask picks the bits.",
 
         // 7 Ska Beat
@@ -658,8 +658,8 @@ namespace SystemCatalogueTexts
         "The time XORed with copies shifted right by Shift A, Shift B and 16 bits, a hash-like fold that lets "
         "slow high bits disturb fast low ones."
         "\n\n"
-        "MUSICAL USE: Noisy-looking textures; equal Shift A and Shift B cancel, leaving the masked time, a ramp "
-        "at the defaults, while Stride times Steps is at most 254.",
+        "MUSICAL USE: Noisy-looking textures; equal Shifts A and B cancel, leaving the masked time, a wrapping "
+        "ramp at the defaults, while Stride times Steps is at most 254.",
 
         // 19 Dragon Turn
         "The turn sequence of the dragon curve, made by folding a strip repeatedly: the turn at t = Stride*index "
