@@ -2,6 +2,7 @@
 
 #include "processor/LyrandelAudioProcessor.h"
 #include "support/ProcessorTestAccess.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,15 @@ namespace mathviews
         so that exports and purges never touch the real one. The temporary folder follows
         TMPDIR on Linux and the BSDs only.
     */
-    class ScopedTemporaryFolder
+    class ScopedTemporaryFolder : public lyrandel::test::ScratchFolder
     {
     public:
-        ScopedTemporaryFolder()
+        // the folder is made before TMPDIR moves to it, and removed after TMPDIR is back
+        ScopedTemporaryFolder() : ScratchFolder ("lyrandel-mathviews-test")
         {
             if (const char* previous = std::getenv ("TMPDIR"))
                 previousValue = std::string (previous);
 
-            // test processes may run side by side: each takes a folder of its own
-            folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                         .getChildFile ("lyrandel-mathviews-test-"
-                                        + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
-            folder.createDirectory();
            #if JUCE_LINUX || JUCE_BSD
             ::setenv ("TMPDIR", folder.getFullPathName().toRawUTF8(), 1);
            #endif
@@ -61,8 +58,6 @@ namespace mathviews
             else
                 ::unsetenv ("TMPDIR");
            #endif
-            makeWritable (folder);
-            folder.deleteRecursively (false);
         }
 
         /** True when exports now land in this folder. */
@@ -71,17 +66,7 @@ namespace mathviews
             return juce::File::getSpecialLocation (juce::File::tempDirectory) == folder;
         }
 
-        juce::File folder;
-
     private:
-        // a test may leave a folder locked or handed to another owner
-        static void makeWritable (const juce::File& root)
-        {
-            for (const auto& entry : root.findChildFiles (juce::File::findDirectories, true))
-                if (! entry.isSymbolicLink())
-                    entry.setReadOnly (false, false);
-        }
-
         std::optional<std::string> previousValue;
     };
 

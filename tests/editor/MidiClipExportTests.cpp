@@ -31,7 +31,7 @@ namespace
     Bytes readBytes (const juce::File& file)
     {
         juce::MemoryBlock block;
-        file.loadFileAsData (block);
+        EXPECT_TRUE (file.loadFileAsData (block)) << "cannot read " << file.getFullPathName();
         return toBytes (block);
     }
 
@@ -425,7 +425,13 @@ namespace
         juce::MidiFile midiFile;
         ticksPerQuarter = 0;
 
-        if (! stream.openedOk() || ! midiFile.readFrom (stream) || midiFile.getNumTracks() != 1)
+        if (! stream.openedOk())
+        {
+            ADD_FAILURE() << "cannot open " << file.getFullPathName();
+            return {};
+        }
+
+        if (! midiFile.readFrom (stream) || midiFile.getNumTracks() != 1)
             return {};
 
         ticksPerQuarter = midiFile.getTimeFormat();

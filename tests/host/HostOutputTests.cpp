@@ -1,6 +1,7 @@
 #include "HostTestSupport.h"
 
 #include "host/OutputFiles.h"
+#include "support/ScratchFolder.h"
 
 #include <cmath>
 
@@ -8,20 +9,26 @@ using namespace lyrandel::host;
 
 namespace
 {
-    /** A folder of its own for each test, removed afterwards. */
-    struct ScratchFolder
-    {
-        ScratchFolder()   { folder.createDirectory(); }
-        ~ScratchFolder()  { folder.deleteRecursively(); }
+    using lyrandel::test::ScratchFolder;
 
-        juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("lyrandel-host-test", "");
-    };
-
+    /** A reader for a WAV file, or nullptr after failing the test with the reason. */
     std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
     {
+        auto stream = file.createInputStream();
+
+        if (stream == nullptr)
+        {
+            ADD_FAILURE() << "cannot open " << file.getFullPathName() << (file.existsAsFile() ? "" : ": there is no such file");
+            return nullptr;
+        }
+
         juce::WavAudioFormat wav;
-        return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+
+        if (reader == nullptr)
+            ADD_FAILURE() << file.getFullPathName() << " is not a WAV file JUCE can read";
+
+        return reader;
     }
 }
 
@@ -103,6 +110,7 @@ TEST (HostOutput, MidiFilesKeepEachMessageAtItsTime)
 
     juce::MidiFile read;
     juce::FileInputStream in (file);
+    ASSERT_TRUE (in.openedOk()) << "cannot open " << file.getFullPathName();
     ASSERT_TRUE (read.readFrom (in));
     EXPECT_EQ (read.getTimeFormat(), 960);
     read.convertTimestampTicksToSeconds();

@@ -4,6 +4,7 @@
 #   usage: bash install_bundle.sh path/to/Name.vst3
 set -eu
 W=${DAWCHECK_WORK:-/tmp/dawcheck-work}
+. "$(dirname "${BASH_SOURCE[0]}")/lock.sh"; lock_work_folder "$W"
 export HOME=$W/home XDG_CONFIG_HOME=$W/home/.config XDG_CACHE_HOME=$W/home/.cache
 name=$(basename "$1")
 rm -rf "$HOME/.vst3/$name"; cp -a "$1" "$HOME/.vst3/"

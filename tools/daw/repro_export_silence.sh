@@ -4,6 +4,7 @@
 # left channel, Lyrandel on the right, then renders it N times with ardour7-export (4 in parallel).
 #   usage: bash repro_export_silence.sh [N=16]
 N=${1:-16}; HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"; W=${DAWCHECK_WORK:-/tmp/dawcheck-work}; D=$W/repro
+. "$HERE/lock.sh"; lock_work_folder "$W"
 export HOME=$W/home XDG_CONFIG_HOME=$W/home/.config XDG_CACHE_HOME=$W/home/.cache
 # no X display: JUCE plug-ins otherwise fall back to ":0.0" and die with whatever X server comes and goes there
 export DISPLAY=:4093
